@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace volmira {
+
+// One buffer handed to the sound device, like a wave header: the device sets
+// `done` once it has played the buffer.
+struct SoundBuffer {
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  std::atomic<bool> done{false};
+};
+
+// What the music player needs from the system's sound, thread and timer services.
+// Results of the buffer calls: 0 means success. The platform layer implements it.
+class SoundDevice {
+ public:
+  virtual ~SoundDevice() = default;
+
+  // Opens the default output for PCM, 44100 Hz, 2 channels, 16-bit; false on failure.
+  virtual bool open_output() = 0;
+  virtual int prepare(SoundBuffer& buffer) = 0;
+  // Queues the buffer; buffers play in the order written.
+  virtual int write(SoundBuffer& buffer) = 0;
+  virtual int unprepare(SoundBuffer& buffer) = 0;
+
+  // Starts body(argument) on a new thread at once, at the highest priority the
+  // system grants.
+  virtual void start_thread(void (*body)(void*), void* argument) = 0;
+  // Gives up the processor for about `ms` milliseconds.
+  virtual void sleep_ms(uint32_t ms) = 0;
+  // Shows text in a box with this caption, then ends the process with status 1.
+  [[noreturn]] virtual void fail(const char* text, const char* caption) = 0;
+};
+
+}  // namespace volmira

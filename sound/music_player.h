@@ -1,0 +1,116 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "player/sound_device.h"
+
+namespace volmira {
+
+// The one music player, shared by the main thread and the audio thread: tune
+// state, output ring, synthesis and the emulated sound chip. Members follow the
+// order of the player's data model; the operations are spread over the files
+// named beside them.
+struct MusicPlayer {
+  static constexpr int register_count = 14;
+  static constexpr int ring_slots = 6;
+  static constexpr uint32_t slot_bytes = 3528;  // 882 stereo samples of 4 bytes
+
+  // Constructs in the documented order: constants, open_output, timing factors,
+  // use_stereo, noise seed, register write-back, build_step_table.
+  explicit MusicPlayer(SoundDevice& device);  // frame_player.cpp
+  MusicPlayer(const MusicPlayer&) = delete;
+  MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+  // --- tune state (player/tune_loader.cpp)
+  void reset_tune();
+  void parse_tune();
+  void load_tune(uint32_t asset_id);
+  void stop();
+
+  // --- frame player (sound/frame_player.cpp)
+  void play_frame();
+  [[noreturn]] static void audio_thread_loop(void* player);
+
+  // --- output ring (player/output_ring.cpp)
+  void open_output();
+  void start_audio_thread();
+  void submit_frame();
+
+  // --- synthesis (sound/synthesis.cpp)
+  void render_to(uint32_t target);
+  void build_level_tables(const uint8_t* pans);
+  void use_stereo();
+  void use_mono();
+  void build_step_table();
+
+  // --- sound chip (sound/sound_chip.cpp)
+  void write_register(uint8_t reg, uint8_t value);
+  void advance_chip();
+
+  SoundDevice& device;
+
+  std::atomic<bool> stopped{false};
+  std::atomic<bool> finished{false};
+  uint32_t frame_count = 0;
+  uint32_t frame_index = 0;
+  char title[255] = {};
+  char credit[255] = {};
+  uint32_t frame_buffer[16384] = {};
+  const uint8_t* tune_data = nullptr;
+  const uint8_t* register_planes = nullptr;
+  uint32_t ring_size = 0;
+  uint32_t frame_positions = 0;
+  uint32_t tick_factor = 0;
+  uint32_t position_factor = 0;
+  uint32_t frame_bytes = 0;
+  uint32_t frame_time = 0;
+  uint32_t chip_clock = 0;
+  uint32_t frame_rate = 0;
+  uint32_t sample_rate = 0;
+  uint32_t amplitude = 0;
+  int32_t level_left = 0;
+  int32_t level_right = 0;
+  uint32_t now = 0;
+  uint32_t position = 0;
+  uint32_t next_left = 0;
+  uint32_t next_right = 0;
+  uint32_t open_left = 0;
+  uint32_t open_right = 0;
+  uint32_t ring_write = 0;
+  uint32_t ring_read = 0;
+  // Atomic bytes: the level meters read 8 to 10 and `stop` clears them on the
+  // main thread while the audio thread plays.
+  std::atomic<uint8_t> registers[register_count] = {};
+
+  // Chip generator state, channels A, B, C.
+  uint32_t tone_period[3] = {};
+  uint32_t noise_period = 0;
+  uint32_t envelope_period = 0;
+  uint32_t tone_off[3] = {};
+  uint32_t noise_off[3] = {};
+  uint32_t ticks_done = 0;
+  uint32_t tone_count[3] = {};
+  uint32_t noise_count = 0;
+  uint32_t envelope_count = 0;
+  int32_t envelope_pos = 0;
+  int32_t envelope_step = 0;
+  uint32_t tone_out[3] = {};
+  uint32_t noise_out = 0;
+  uint32_t noise_shift = 0;
+
+  // Tables: A left, A right, B left, B right, C left, C right, by level index.
+  int32_t level_tables[6][32] = {};
+  int32_t step_table[128] = {};
+
+  // Output ring: one header and one slot of storage per ring entry.
+  SoundBuffer wave_headers[ring_slots];
+  uint8_t ring_storage[ring_slots][slot_bytes] = {};
+
+  // Held by the audio thread for a whole frame attempt and by the main thread's
+  // load_tune, stop, use_stereo and use_mono, so that neither sees the other half done.
+  std::mutex frame_lock;
+};
+
+}  // namespace volmira
