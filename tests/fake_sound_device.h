@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "player/sound_device.h"
+
+namespace volmira {
+
+// A sound device for tests: records every buffer written, in order; a buffer is
+// played when the test says so (or at once with `play_instantly`). `fail` throws
+// instead of ending the process.
+class FakeSoundDevice : public SoundDevice {
+ public:
+  struct Failure : std::runtime_error {
+    Failure(const std::string& text, const std::string& caption)
+        : std::runtime_error(text), caption(caption) {}
+    std::string caption;
+  };
+
+  bool open_result = true;
+  int prepare_result = 0;
+  int write_result = 0;
+  int unprepare_result = 0;
+  bool play_instantly = true;
+
+  std::vector<std::vector<uint8_t>> written;  // contents at the time of writing
+  std::vector<SoundBuffer*> queued;           // written and not yet played
+  int prepared = 0;
+  int unprepared = 0;
+  int sleeps = 0;
+
+  bool open_output() override { return open_result; }
+  int prepare(SoundBuffer&) override {
+    ++prepared;
+    return prepare_result;
+  }
+  int write(SoundBuffer& buffer) override {
+    if (write_result != 0) return write_result;
+    written.emplace_back(buffer.data, buffer.data + buffer.length);
+    if (play_instantly) {
+      buffer.done = true;
+    } else {
+      queued.push_back(&buffer);
+    }
+    return 0;
+  }
+  int unprepare(SoundBuffer&) override {
+    ++unprepared;
+    return unprepare_result;
+  }
+  void start_thread(void (*)(void*), void*) override {}
+  void sleep_ms(uint32_t) override { ++sleeps; }
+  [[noreturn]] void fail(const char* text, const char* caption) override {
+    throw Failure(text, caption);
+  }
+
+  // Marks the oldest queued buffer as played.
+  void play_one() {
+    if (queued.empty()) return;
+    queued.front()->done = true;
+    queued.erase(queued.begin());
+  }
+};
+
+}  // namespace volmira

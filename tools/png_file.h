@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace volmira {
+
+// Writes width × height 0x00RRGGBB pixels (top byte ignored), row 0 at the top,
+// as an 8-bit RGB PNG. Returns false when the file cannot be written.
+bool write_png(const std::string& path, const uint32_t* pixels, int width, int height);
+
+}  // namespace volmira
