@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/control_flags.h"
+#include "assets/asset_lookup.h"
+#include "assets/pixel_image.h"
+#include "platform/platform.h"
+#include "show/show_host.h"
+#include "show/show_part.h"
+
+namespace volmira {
+
+// What the message handler returns: handled here, or left to the system's default.
+enum class MessageResult : uint8_t { handled, default_handling };
+
+// The one application object: the window, the skin framebuffer and its controls,
+// the timed parts and the pacing clock. Created once by the entry point, never
+// destroyed. The window, loop and pacing live in application.cpp, the skin,
+// painting and controls in skin_controls.cpp.
+class Application : public ShowHost {
+ public:
+  static constexpr int32_t max_parts = 128;
+  // A show frame may follow the last one after this many milliseconds.
+  static constexpr uint32_t frame_interval_ms = 6;
+  // Longest fatal text shown; the rest is cut.
+  static constexpr int fatal_text_length = 255;
+
+  explicit Application(Platform& platform);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // --- window, loop and pacing (application.cpp)
+  void create_window(const char* title, int32_t width, int32_t height);
+  bool add_part(ShowPart& part);
+  void run_message_loop();
+  void idle_tick();
+  void run_parts();
+  bool frame_due() override;
+  [[noreturn]] void fatal_error(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // --- skin, painting and controls (skin_controls.cpp)
+  void reset_controls();
+  // Builds the skin framebuffer and the button strips from the embedded assets.
+  void build_skin();
+  // The same from given images: the packed skin and the two strips' triplets.
+  void build_skin(PixelImage packed_skin, AssetView normal_bytes, AssetView pressed_bytes);
+  MessageResult handle_message(const Message& message);
+  void on_mouse_down(int32_t x, int32_t y);
+  void on_mouse_up();
+  void on_mouse_move();
+  void button_feedback_step();
+  void blit_button(const PixelImage& strip, int image, int32_t x, int32_t y);
+
+  // --- ShowHost
+  ControlFlags& controls() override { return control_flags; }
+  PixelImage& skin() override { return skin_framebuffer; }
+
+  Platform& platform;
+  int32_t width = 0;
+  int32_t height = 0;
+  Point drag_offset;
+  bool dragging = false;
+  uint32_t pacing_origin = 0;
+  ControlFlags control_flags;
+  PixelImage skin_framebuffer;
+  PixelImage pressed_strip;
+  PixelImage normal_strip;
+  std::array<ShowPart*, max_parts> parts{};
+  int32_t part_count = 0;
+  int64_t perf_frequency = 0;
+  // Close and minimise requests, acted on at the start of every message.
+  int32_t quit_requested = 0;
+  int32_t minimize_requested = 0;
+
+ private:
+  void paint();
+};
+
+}  // namespace volmira

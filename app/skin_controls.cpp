@@ -1,0 +1,169 @@
+#include <cstddef>
+#include <utility>
+
+#include "app/application.h"
+#include "app/skin_controls.h"
+
+namespace volmira {
+
+namespace {
+
+PixelImage strip_image(AssetView bytes) {
+  PixelImage strip;
+  strip.bytes.assign(bytes.data, bytes.data + bytes.size);
+  strip.stride = strip_row_bytes;
+  strip.width = strip_width;
+  strip.height = button_size;
+  return strip;
+}
+
+void begin_feedback(ControlFlags& flags) {
+  flags.press_countdown = press_feedback_paints;
+  flags.press_pending = true;
+  flags.press_animating = true;
+}
+
+}  // namespace
+
+void Application::reset_controls() {
+  control_flags = ControlFlags{};
+}
+
+void Application::build_skin() {
+  PixelImage blank;
+  blank.width = width;
+  blank.height = height;
+  blank.stride = 4 * width;
+  blank.pixels.assign(static_cast<size_t>(width) * height, 0);
+  static const uint8_t no_strip[strip_row_bytes * button_size] = {};
+  build_skin(std::move(blank), {no_strip, sizeof no_strip}, {no_strip, sizeof no_strip});
+}
+
+void Application::build_skin(PixelImage packed_skin, AssetView normal_bytes,
+                             AssetView pressed_bytes) {
+  pressed_strip = strip_image(pressed_bytes);
+  normal_strip = strip_image(normal_bytes);
+  skin_framebuffer = std::move(packed_skin);
+  uint32_t* row = skin_framebuffer.pixels.data() + white_line_row * skin_framebuffer.width;
+  for (int32_t x = white_line_columns.first; x <= white_line_columns.last; ++x) row[x] = white;
+}
+
+MessageResult Application::handle_message(const Message& message) {
+  if (quit_requested) platform.post_quit();
+  if (minimize_requested) platform.minimize_window();
+  switch (message.kind) {
+    case MessageKind::paint:
+      paint();
+      return MessageResult::handled;
+    case MessageKind::close:
+      quit_requested = 1;
+      platform.post_quit();
+      return MessageResult::handled;
+    case MessageKind::activate_app:
+      if (message.first != 0) {
+        platform.show_window();
+        minimize_requested = 0;
+        dragging = false;
+      }
+      return MessageResult::handled;
+    case MessageKind::erase_background:
+      return MessageResult::handled;
+    case MessageKind::key_down:
+      if (message.first == key_escape) {
+        quit_requested = 1;
+        platform.post_quit();
+      }
+      return MessageResult::default_handling;
+    case MessageKind::mouse_move:
+      on_mouse_move();
+      return MessageResult::default_handling;
+    case MessageKind::left_button_down:
+      on_mouse_down(static_cast<int32_t>(message.second & 0xFFFFu),
+                    static_cast<int32_t>(message.second >> 16));
+      return MessageResult::handled;
+    case MessageKind::left_button_up:
+      on_mouse_up();
+      return MessageResult::handled;
+    default:
+      return MessageResult::default_handling;
+  }
+}
+
+void Application::paint() {
+  platform.present(skin_framebuffer.pixels.data(), skin_framebuffer.width, skin_framebuffer.height);
+  button_feedback_step();
+}
+
+void Application::on_mouse_down(int32_t x, int32_t y) {
+  if (hot_spot_columns.contains(x)) {
+    if (close_hot_spot_rows.contains(y)) quit_requested = 1;
+    if (minimize_hot_spot_rows.contains(y)) minimize_requested = 1;
+  }
+  if (control_flags.press_animating) return;
+  if (button_hit_columns.contains(x)) {
+    for (const ButtonHit& hit : button_hits) {
+      if (hit.rows.contains(y)) {
+        control_flags.*hit.flag = true;
+        return;
+      }
+    }
+  }
+  if (dragging) return;
+  const Point cursor = platform.client_to_screen({x, y});
+  const Point origin = platform.window_origin();
+  drag_offset = {cursor.x - origin.x, cursor.y - origin.y};
+  platform.capture_mouse();
+  dragging = true;
+}
+
+void Application::on_mouse_up() {
+  if (!dragging) return;
+  platform.release_mouse();
+  dragging = false;
+}
+
+void Application::on_mouse_move() {
+  if (!dragging) return;
+  const Point cursor = platform.cursor_position();
+  platform.move_window({cursor.x - drag_offset.x, cursor.y - drag_offset.y});
+}
+
+void Application::button_feedback_step() {
+  ControlFlags& flags = control_flags;
+  if (flags.press_animating) {
+    if (flags.press_countdown > 0) --flags.press_countdown;
+    if (flags.press_countdown > 0) return;
+    for (const ButtonPlace& button : transport_buttons) {
+      blit_button(normal_strip, button.image, button_image_x, button.y);
+    }
+    flags.press_countdown = 0;
+    flags.mode_pressed = flags.next_pressed = flags.stop_pressed = flags.play_pressed =
+        flags.prev_pressed = flags.press_animating = false;
+    return;
+  }
+  for (const ButtonPlace& button : transport_buttons) {
+    if (!(flags.*button.flag)) continue;
+    blit_button(pressed_strip, button.image, button_image_x, button.y);
+    begin_feedback(flags);
+  }
+  if (flags.*mode_switch.flag) {
+    flags.stereo_mode = !flags.stereo_mode;
+    blit_button(flags.stereo_mode ? normal_strip : pressed_strip, mode_switch.image, button_image_x,
+                mode_switch.y);
+    begin_feedback(flags);
+  }
+}
+
+void Application::blit_button(const PixelImage& strip, int image, int32_t x, int32_t y) {
+  for (int32_t dy = 0; dy < button_size; ++dy) {
+    for (int32_t dx = 0; dx < button_size; ++dx) {
+      const uint8_t* rgb =
+          &strip
+               .bytes[static_cast<size_t>(strip_row_bytes * dy + 3 * button_size * image + 3 * dx)];
+      skin_framebuffer.pixels[static_cast<size_t>((y + dy) * skin_framebuffer.width + x + dx)] =
+          (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+    }
+  }
+}
+
+}  // namespace volmira

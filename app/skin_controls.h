@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/control_flags.h"
+
+namespace volmira {
+
+// The skin's layout in window pixels; ranges are inclusive.
+
+struct PixelRange {
+  int32_t first;
+  int32_t last;
+
+  constexpr bool contains(int32_t value) const { return first <= value && value <= last; }
+};
+
+// The two hot spots share their columns.
+constexpr PixelRange hot_spot_columns{268, 281};
+constexpr PixelRange close_hot_spot_rows{37, 52};
+constexpr PixelRange minimize_hot_spot_rows{55, 70};
+
+// A button reacts one column right of its image and, except the switch, a row or
+// two inside it; the first matching row range wins.
+struct ButtonHit {
+  PixelRange rows;
+  bool ControlFlags::*flag;
+};
+constexpr PixelRange button_hit_columns{267, 281};
+constexpr ButtonHit button_hits[] = {
+    {{165, 177}, &ControlFlags::prev_pressed}, {{183, 195}, &ControlFlags::play_pressed},
+    {{201, 213}, &ControlFlags::stop_pressed}, {{218, 231}, &ControlFlags::next_pressed},
+    {{145, 160}, &ControlFlags::mode_pressed},
+};
+
+// Where each button's 16 × 16 image sits, by its strip image number.
+struct ButtonPlace {
+  bool ControlFlags::*flag;
+  int image;
+  int32_t y;
+};
+constexpr int32_t button_image_x = 266;
+constexpr ButtonPlace transport_buttons[] = {
+    {&ControlFlags::prev_pressed, 0, 163},
+    {&ControlFlags::play_pressed, 1, 181},
+    {&ControlFlags::stop_pressed, 2, 199},
+    {&ControlFlags::next_pressed, 3, 217},
+};
+constexpr ButtonPlace mode_switch{&ControlFlags::mode_pressed, 4, 145};
+
+// Paints for which a clicked button shows its pressed look.
+constexpr int32_t press_feedback_paints = 30;
+
+// The white line drawn over the skin once at start-up.
+constexpr int32_t white_line_row = 234;
+constexpr PixelRange white_line_columns{2, 283};
+constexpr uint32_t white = 0x00FFFFFF;
+
+// The button strips: five 16 × 16 images side by side in rows of red, green, blue
+// triplets.
+constexpr int32_t button_size = 16;
+constexpr int32_t strip_width = 5 * button_size;
+constexpr int32_t strip_row_bytes = 3 * strip_width;
+
+}  // namespace volmira

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+
+#include "player/sound_device.h"
+
+namespace volmira {
+
+// A position in pixels, in window client or in screen coordinates.
+struct Point {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// The messages the window system hands to the Application, and the quit message
+// that ends its loop.
+enum class MessageKind : uint8_t {
+  paint,
+  close,
+  activate_app,
+  key_down,
+  mouse_move,
+  left_button_down,
+  left_button_up,
+  erase_background,
+  quit,
+  other,
+};
+
+// One message: `first` is non-zero on activation (and zero on deactivation) or the
+// key code; `second` is the client position of a mouse message, x in the low 16 bits
+// and y in the high 16 bits.
+struct Message {
+  MessageKind kind = MessageKind::other;
+  uint32_t first = 0;
+  uint32_t second = 0;
+};
+
+constexpr uint32_t key_escape = 0x1B;
+
+constexpr uint32_t pack_position(int32_t x, int32_t y) {
+  return (static_cast<uint32_t>(x) & 0xFFFFu) | (static_cast<uint32_t>(y) << 16);
+}
+
+// Everything the application takes from the system: one window and its messages,
+// the pixel surface shown in it, clocks, sleep, threads, the message box and the
+// sound device. Called from the main thread only, except `message_box` and the
+// sound device, which the audio thread uses too.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- window and input
+  // Readies the window system for windows of this class; false when it refuses.
+  virtual bool register_window_class(const char* class_name) = 0;
+  virtual Point screen_size() = 0;
+  // Creates the visible, borderless window; false when no window results.
+  virtual bool create_window(const char* title, Point origin, int32_t width, int32_t height) = 0;
+  // Takes the next message without waiting; false when there is none. The quit
+  // message and then a paint (once per invalidation) come only when nothing else is
+  // queued.
+  virtual bool peek_message(Message& message) = 0;
+  virtual void post_quit() = 0;
+  // Asks for a paint of the whole window.
+  virtual void invalidate_window() = 0;
+  // Shows width × height 0x00RRGGBB pixels, row 0 on top, pixel for pixel.
+  virtual void present(const uint32_t* pixels, int32_t width, int32_t height) = 0;
+  virtual void show_window() = 0;
+  virtual void minimize_window() = 0;
+  // Screen position of the window's top-left corner.
+  virtual Point window_origin() = 0;
+  virtual Point client_to_screen(Point client) = 0;
+  virtual Point cursor_position() = 0;
+  virtual void move_window(Point origin) = 0;
+  virtual void capture_mouse() = 0;
+  virtual void release_mouse() = 0;
+
+  // --- time: milliseconds, wrapping at 32 bits, both clocks from one origin
+  virtual uint32_t tick_count() = 0;
+  virtual uint32_t time_ms() = 0;
+  // Ticks per second of the high-resolution counter; 0 when there is none.
+  virtual int64_t counter_frequency() = 0;
+  // Gives up the processor for about `ms` milliseconds.
+  virtual void sleep_ms(uint32_t ms) = 0;
+
+  // --- threads: starts body(argument) at once, at the highest priority granted
+  virtual void start_thread(void (*body)(void*), void* argument) = 0;
+
+  // --- message box: shows the text with an OK button; returns when it is closed
+  virtual void message_box(const char* text, const char* caption) = 0;
+
+  // --- sound
+  virtual SoundDevice& sound() = 0;
+};
+
+}  // namespace volmira

@@ -1,0 +1,193 @@
+#include "platform/sdl_platform.h"
+
+#include <cstring>
+
+namespace volmira {
+
+namespace {
+
+// Paints are held to the display's refresh: more would never be seen, and each one
+// costs a full copy to the screen.
+constexpr int fallback_refresh_hz = 60;
+
+struct ThreadStart {
+  void (*body)(void*);
+  void* argument;
+};
+
+int run_thread(void* start_pointer) {
+  const ThreadStart start = *static_cast<ThreadStart*>(start_pointer);
+  delete static_cast<ThreadStart*>(start_pointer);
+  // A normal user may not get time-critical priority; the thread then runs at the
+  // priority it has.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+  start.body(start.argument);
+  return 0;
+}
+
+// SDL falls back to drivers that create windows nobody can see when there is no
+// display; only an explicit request for one of them is honoured.
+bool window_would_be_invisible() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  return invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+Message window_message(const SDL_WindowEvent& event, bool& is_message) {
+  is_message = true;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      return {MessageKind::close, 0, 0};
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return {MessageKind::activate_app, 1, 0};
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return {MessageKind::activate_app, 0, 0};
+    default:
+      is_message = false;
+      return {};
+  }
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(SoundDevice& sound_device) : sound_device(sound_device) {}
+
+bool SdlPlatform::register_window_class(const char*) {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+Point SdlPlatform::screen_size() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
+  return {mode.w, mode.h};
+}
+
+bool SdlPlatform::create_window(const char* title, Point origin, int32_t width, int32_t height) {
+  if (window_would_be_invisible()) return false;
+  window = SDL_CreateWindow(title, origin.x, origin.y, width, height,
+                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  if (window == nullptr) return false;
+  SDL_DisplayMode mode{};
+  const bool known = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0;
+  paint_interval_ms = 1000 / (known ? mode.refresh_rate : fallback_refresh_hz);
+  return true;
+}
+
+bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT: {
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) invalidated = true;
+      bool is_message = false;
+      message = window_message(event.window, is_message);
+      return is_message;
+    }
+    case SDL_QUIT:
+      message = {MessageKind::close, 0, 0};
+      return true;
+    case SDL_KEYDOWN:
+      message = {MessageKind::key_down, static_cast<uint32_t>(event.key.keysym.sym), 0};
+      return true;
+    case SDL_MOUSEMOTION:
+      message = {MessageKind::mouse_move, 0, pack_position(event.motion.x, event.motion.y)};
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      message = {event.type == SDL_MOUSEBUTTONDOWN ? MessageKind::left_button_down
+                                                   : MessageKind::left_button_up,
+                 0, pack_position(event.button.x, event.button.y)};
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SdlPlatform::paint_due() {
+  if (!invalidated || window == nullptr) return false;
+  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
+  const uint32_t now = SDL_GetTicks();
+  if (now - last_paint_ms < paint_interval_ms) return false;
+  last_paint_ms = now;
+  return true;
+}
+
+bool SdlPlatform::peek_message(Message& message) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (translate(event, message)) return true;
+  }
+  if (quit_posted) {
+    quit_posted = false;
+    message = {MessageKind::quit, 0, 0};
+    return true;
+  }
+  if (paint_due()) {
+    invalidated = false;
+    message = {MessageKind::paint, 0, 0};
+    return true;
+  }
+  return false;
+}
+
+void SdlPlatform::present(const uint32_t* pixels, int32_t width, int32_t height) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, pixels, width * 4,
+                    surface->format->format, surface->pixels, surface->pitch);
+  SDL_UpdateWindowSurface(window);
+}
+
+void SdlPlatform::show_window() {
+  SDL_ShowWindow(window);
+}
+
+void SdlPlatform::minimize_window() {
+  SDL_MinimizeWindow(window);
+}
+
+Point SdlPlatform::window_origin() {
+  Point origin;
+  SDL_GetWindowPosition(window, &origin.x, &origin.y);
+  return origin;
+}
+
+Point SdlPlatform::client_to_screen(Point client) {
+  const Point origin = window_origin();
+  return {origin.x + client.x, origin.y + client.y};
+}
+
+Point SdlPlatform::cursor_position() {
+  Point cursor;
+  SDL_GetGlobalMouseState(&cursor.x, &cursor.y);
+  return cursor;
+}
+
+void SdlPlatform::move_window(Point origin) {
+  SDL_SetWindowPosition(window, origin.x, origin.y);
+}
+
+void SdlPlatform::capture_mouse() {
+  SDL_CaptureMouse(SDL_TRUE);
+}
+
+void SdlPlatform::release_mouse() {
+  SDL_CaptureMouse(SDL_FALSE);
+}
+
+int64_t SdlPlatform::counter_frequency() {
+  return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::start_thread(void (*body)(void*), void* argument) {
+  SDL_Thread* thread = SDL_CreateThread(run_thread, "volmira", new ThreadStart{body, argument});
+  SDL_DetachThread(thread);
+}
+
+void SdlPlatform::message_box(const char* text, const char* caption) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
+}  // namespace volmira

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace volmira {
+
+// The desktop platform on SDL2: a borderless window whose surface shows the
+// application's pixels as they are, SDL events as window messages, SDL's
+// millisecond clock and counter, threads and message boxes.
+class SdlPlatform : public Platform {
+ public:
+  explicit SdlPlatform(SoundDevice& sound_device);
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  bool register_window_class(const char* class_name) override;
+  Point screen_size() override;
+  bool create_window(const char* title, Point origin, int32_t width, int32_t height) override;
+  bool peek_message(Message& message) override;
+  void post_quit() override { quit_posted = true; }
+  void invalidate_window() override { invalidated = true; }
+  void present(const uint32_t* pixels, int32_t width, int32_t height) override;
+  void show_window() override;
+  void minimize_window() override;
+  Point window_origin() override;
+  Point client_to_screen(Point client) override;
+  Point cursor_position() override;
+  void move_window(Point origin) override;
+  void capture_mouse() override;
+  void release_mouse() override;
+  uint32_t tick_count() override { return SDL_GetTicks(); }
+  uint32_t time_ms() override { return SDL_GetTicks(); }
+  int64_t counter_frequency() override;
+  void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
+  void start_thread(void (*body)(void*), void* argument) override;
+  void message_box(const char* text, const char* caption) override;
+  SoundDevice& sound() override { return sound_device; }
+
+ private:
+  bool translate(const SDL_Event& event, Message& message);
+  bool paint_due();
+
+  SoundDevice& sound_device;
+  SDL_Window* window = nullptr;
+  uint32_t paint_interval_ms = 0;
+  uint32_t last_paint_ms = 0;
+  bool quit_posted = false;
+  bool invalidated = false;
+};
+
+}  // namespace volmira

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+
+namespace volmira {
+namespace {
+
+class SkinControlsTest : public ::testing::Test, public AppFixture {};
+
+TEST_F(SkinControlsTest, ResetControlsLeavesStereoAndNothingPressed) {
+  app.control_flags = {true, true, true, true, true, false, true, true, 7};
+  app.reset_controls();
+  const ControlFlags& flags = app.control_flags;
+  EXPECT_TRUE(flags.stereo_mode);
+  EXPECT_FALSE(flags.play_pressed || flags.next_pressed || flags.prev_pressed ||
+               flags.stop_pressed || flags.mode_pressed || flags.press_animating ||
+               flags.press_pending);
+  EXPECT_EQ(flags.press_countdown, 0);
+}
+
+TEST_F(SkinControlsTest, WhiteLineCoversColumnsTwoTo283OfRow234Only) {
+  for (int32_t x = 0; x < window_width; ++x) {
+    const bool on_line = x >= 2 && x <= 283;
+    EXPECT_EQ(skin_at(x, 234), on_line ? 0x00FFFFFFu : skin_pixel(x, 234)) << "x " << x;
+    EXPECT_EQ(skin_at(x, 233), skin_pixel(x, 233));
+    EXPECT_EQ(skin_at(x, 235), skin_pixel(x, 235));
+  }
+}
+
+TEST_F(SkinControlsTest, BlitButtonPacksStripTripletsAtThePosition) {
+  app.blit_button(app.pressed_strip, 2, 0, 0);
+  EXPECT_TRUE(skin_shows(pressed_tag, 2, 0, 0));
+  EXPECT_EQ(skin_at(16, 0), skin_pixel(16, 0));
+  EXPECT_EQ(skin_at(0, 16), skin_pixel(0, 16));
+  EXPECT_EQ(skin_at(15, 15), 0x00820F0Fu);
+}
+
+enum class Hit { prev, play, stop, next, mode, drag, close_and_drag, minimize_and_drag };
+
+struct HitCase {
+  int32_t x;
+  int32_t y;
+  Hit hit;
+};
+
+TEST_F(SkinControlsTest, PressesHitTheButtonsHotSpotsOrStartADrag) {
+  const HitCase cases[] = {
+      {267, 170, Hit::prev},
+      {266, 170, Hit::drag},
+      {281, 170, Hit::prev},
+      {282, 170, Hit::drag},
+      {270, 164, Hit::drag},
+      {270, 165, Hit::prev},
+      {270, 177, Hit::prev},
+      {270, 178, Hit::drag},
+      {270, 182, Hit::drag},
+      {270, 183, Hit::play},
+      {270, 195, Hit::play},
+      {270, 196, Hit::drag},
+      {270, 201, Hit::stop},
+      {270, 213, Hit::stop},
+      {270, 214, Hit::drag},
+      {270, 217, Hit::drag},
+      {270, 218, Hit::next},
+      {270, 231, Hit::next},
+      {270, 232, Hit::drag},
+      {270, 144, Hit::drag},
+      {267, 145, Hit::mode},
+      {281, 160, Hit::mode},
+      {270, 161, Hit::drag},
+      {266, 150, Hit::drag},
+      {268, 37, Hit::close_and_drag},
+      {281, 52, Hit::close_and_drag},
+      {267, 40, Hit::drag},
+      {282, 40, Hit::drag},
+      {270, 36, Hit::drag},
+      {270, 53, Hit::drag},
+      {270, 54, Hit::drag},
+      {268, 55, Hit::minimize_and_drag},
+      {281, 70, Hit::minimize_and_drag},
+      {270, 71, Hit::drag},
+      {100, 100, Hit::drag},
+  };
+  for (const HitCase& c : cases) {
+    AppFixture fresh;
+    fresh.press(c.x, c.y);
+    const Application& a = fresh.app;
+    const ControlFlags& f = a.control_flags;
+    SCOPED_TRACE(testing::Message() << "press at " << c.x << ", " << c.y);
+    EXPECT_EQ(f.prev_pressed, c.hit == Hit::prev);
+    EXPECT_EQ(f.play_pressed, c.hit == Hit::play);
+    EXPECT_EQ(f.stop_pressed, c.hit == Hit::stop);
+    EXPECT_EQ(f.next_pressed, c.hit == Hit::next);
+    EXPECT_EQ(f.mode_pressed, c.hit == Hit::mode);
+    const bool drags =
+        c.hit == Hit::drag || c.hit == Hit::close_and_drag || c.hit == Hit::minimize_and_drag;
+    EXPECT_EQ(a.dragging, drags);
+    EXPECT_EQ(fresh.platform.captured, drags);
+    EXPECT_EQ(a.quit_requested, c.hit == Hit::close_and_drag ? 1 : 0);
+    EXPECT_EQ(a.minimize_requested, c.hit == Hit::minimize_and_drag ? 1 : 0);
+    EXPECT_FALSE(f.press_pending || f.press_animating);
+  }
+}
+
+TEST_F(SkinControlsTest, CloseHotSpotQuitsAtTheNextMessage) {
+  platform.queue({MessageKind::left_button_down, 0, pack_position(270, 40)});
+  app.run_message_loop();
+  EXPECT_TRUE(app.dragging);
+  EXPECT_EQ(app.quit_requested, 1);
+  // The press, one idle tick and its paint (which posts the quit), then the quit.
+  EXPECT_EQ(platform.sleeps, 1u);
+  EXPECT_EQ(platform.paints, 1u);
+}
+
+TEST_F(SkinControlsTest, MinimiseHotSpotMinimisesAtEveryMessageUntilActivated) {
+  press(270, 60);
+  EXPECT_FALSE(platform.minimized);
+  paint();
+  EXPECT_TRUE(platform.minimized);
+  platform.show_window();
+  send(MessageKind::erase_background);
+  EXPECT_TRUE(platform.minimized);
+  send(MessageKind::activate_app, 0);
+  EXPECT_EQ(app.minimize_requested, 1);
+  send(MessageKind::activate_app, 1);
+  EXPECT_FALSE(platform.minimized);
+  EXPECT_EQ(app.minimize_requested, 0);
+  EXPECT_FALSE(app.dragging);
+  paint();
+  EXPECT_FALSE(platform.minimized);
+}
+
+TEST_F(SkinControlsTest, ActivationEndsADragWithoutReleasingTheCapture) {
+  press(100, 100);
+  send(MessageKind::activate_app, 1);
+  EXPECT_FALSE(app.dragging);
+  EXPECT_TRUE(platform.captured);
+}
+
+TEST_F(SkinControlsTest, PressedLookShowsFromTheNextPaintForThirtyPaints) {
+  press(270, 190);
+  EXPECT_TRUE(app.control_flags.play_pressed);
+  paint();
+  EXPECT_FALSE(screen_shows(pressed_tag, 1, 266, 181));
+  EXPECT_EQ(app.control_flags.press_countdown, press_feedback_paints);
+  EXPECT_TRUE(app.control_flags.press_pending && app.control_flags.press_animating);
+  for (int shown = 1; shown <= 30; ++shown) {
+    paint();
+    EXPECT_TRUE(screen_shows(pressed_tag, 1, 266, 181)) << "paint " << shown;
+    EXPECT_EQ(app.control_flags.play_pressed, shown < 30);
+  }
+  EXPECT_TRUE(skin_shows(normal_tag, 1, 266, 181));
+  EXPECT_FALSE(app.control_flags.press_animating);
+  EXPECT_TRUE(app.control_flags.press_pending);
+  paint();
+  EXPECT_TRUE(screen_shows(normal_tag, 1, 266, 181));
+}
+
+TEST_F(SkinControlsTest, PressesDuringTheFeedbackAreIgnoredButHotSpotsWork) {
+  press(270, 170);
+  paint();
+  press(270, 205);
+  press(100, 100);
+  EXPECT_FALSE(app.control_flags.stop_pressed);
+  EXPECT_FALSE(app.dragging);
+  press(270, 60);
+  EXPECT_EQ(app.minimize_requested, 1);
+  press(270, 40);
+  EXPECT_EQ(app.quit_requested, 1);
+  EXPECT_FALSE(app.dragging);
+}
+
+TEST_F(SkinControlsTest, TwoButtonsBeforeOnePaintAreBothShownAndStaySet) {
+  press(270, 170);
+  press(270, 225);
+  paint();
+  EXPECT_TRUE(skin_shows(pressed_tag, 0, 266, 163));
+  EXPECT_TRUE(skin_shows(pressed_tag, 3, 266, 217));
+  for (int i = 0; i < 29; ++i) paint();
+  EXPECT_TRUE(app.control_flags.prev_pressed && app.control_flags.next_pressed);
+  paint();
+  EXPECT_FALSE(app.control_flags.prev_pressed || app.control_flags.next_pressed);
+  for (int j = 0; j < 4; ++j) EXPECT_TRUE(skin_shows(normal_tag, j, 266, 163 + 18 * j));
+}
+
+TEST_F(SkinControlsTest, SwitchKeepsTheImageOfItsModeAfterTheFeedback) {
+  press(270, 150);
+  paint();
+  EXPECT_FALSE(app.control_flags.stereo_mode);
+  EXPECT_TRUE(skin_shows(pressed_tag, 4, 266, 145));
+  for (int i = 0; i < 30; ++i) paint();
+  EXPECT_FALSE(app.control_flags.press_animating || app.control_flags.mode_pressed);
+  EXPECT_TRUE(skin_shows(pressed_tag, 4, 266, 145));
+  press(270, 150);
+  paint();
+  EXPECT_TRUE(app.control_flags.stereo_mode);
+  EXPECT_TRUE(skin_shows(normal_tag, 4, 266, 145));
+}
+
+TEST_F(SkinControlsTest, EscapeQuitsAndOtherKeysGetDefaultHandling) {
+  EXPECT_EQ(send(MessageKind::key_down, 'A'), MessageResult::default_handling);
+  EXPECT_EQ(app.quit_requested, 0);
+  EXPECT_FALSE(platform.quit_posted);
+  EXPECT_EQ(send(MessageKind::key_down, key_escape), MessageResult::default_handling);
+  EXPECT_EQ(app.quit_requested, 1);
+  EXPECT_TRUE(platform.quit_posted);
+}
+
+TEST_F(SkinControlsTest, CloseRequestsQuitAndKeepsTheWindow) {
+  EXPECT_EQ(send(MessageKind::close), MessageResult::handled);
+  EXPECT_EQ(app.quit_requested, 1);
+  EXPECT_TRUE(platform.quit_posted);
+  platform.quit_posted = false;
+  send(MessageKind::other);
+  EXPECT_TRUE(platform.quit_posted);
+}
+
+TEST_F(SkinControlsTest, DragMovesTheWindowByTheCursorsScreenPosition) {
+  platform.origin = {100, 50};
+  press(10, 20);
+  EXPECT_EQ(app.drag_offset.x, 10);
+  EXPECT_EQ(app.drag_offset.y, 20);
+  platform.set_cursor({300, 400});
+  EXPECT_EQ(send(MessageKind::mouse_move, 0, pack_position(1, 1)), MessageResult::default_handling);
+  EXPECT_EQ(platform.origin.x, 290);
+  EXPECT_EQ(platform.origin.y, 380);
+  press(50, 50);
+  EXPECT_EQ(app.drag_offset.x, 10);
+  send(MessageKind::left_button_up);
+  EXPECT_FALSE(app.dragging);
+  EXPECT_FALSE(platform.captured);
+  platform.set_cursor({0, 0});
+  send(MessageKind::mouse_move);
+  EXPECT_EQ(platform.origin.x, 290);
+  EXPECT_EQ(platform.moves, 1u);
+}
+
+TEST_F(SkinControlsTest, MoveWithoutADragLeavesTheWindow) {
+  platform.origin = {5, 6};
+  platform.set_cursor({200, 200});
+  send(MessageKind::mouse_move, 0, pack_position(3, 4));
+  send(MessageKind::left_button_up);
+  EXPECT_EQ(platform.moves, 0u);
+  EXPECT_EQ(platform.origin.x, 5);
+  EXPECT_EQ(platform.origin.y, 6);
+}
+
+TEST_F(SkinControlsTest, PaintShowsTheWholeSkin) {
+  paint();
+  EXPECT_EQ(platform.framebuffer, app.skin_framebuffer.pixels);
+  EXPECT_EQ(send(MessageKind::erase_background), MessageResult::handled);
+  EXPECT_EQ(platform.paints, 1u);
+}
+
+}  // namespace
+}  // namespace volmira
