@@ -1,0 +1,25 @@
+#include "tools/asset_source.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace volmira {
+
+std::optional<std::vector<std::string>> read_asset_source(const std::string& source_dir,
+                                                          const std::string& name) {
+  const std::string path = source_dir + "/" + name;
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string asset_source_dir(int argc, char** argv) {
+  return argc > 2 ? argv[2] : VOLMIRA_ASSET_SOURCE_DIR;
+}
+
+}  // namespace volmira
