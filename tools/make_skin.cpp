@@ -93,7 +93,7 @@ constexpr std::string_view screw_head[] = {".###.", "#####", "#####", "#####", "
 void draw_screw(RgbCanvas& canvas, int x, int y) {
   draw_art_shadow(canvas, screw_head, x, y, 1, 1, steel(2));
   draw_art(canvas, screw_head, x, y,
-           [](int column, int row) { return steel(18 - 2 * (column + row)); });
+           [](int column, int row) { return steel(21 - 2 * (column + row)); });
   for (int i = 1; i < 4; ++i) canvas.set(x + 4 - i, y + i, steel(3));
 }
 
@@ -141,13 +141,21 @@ void draw_window_controls(RgbCanvas& canvas) {
            [](int, int row) { return glow(13 - row); });
 }
 
-// A speaker grille: slots cut into a dark sunken panel.
+// A speaker grille: rows of round holes, every other row offset by half a pitch,
+// drilled into a sunken panel. Each hole is dark with a lit lower rim.
 void draw_grille(RgbCanvas& canvas) {
-  canvas.fill_rect(grille.x, grille.y, grille.width, grille.height, steel(3));
-  canvas.frame_rect(grille.x, grille.y, grille.width, grille.height, steel(1), steel(15));
-  for (int y = grille.y + 3; y + 2 < grille.y + grille.height; y += 4) {
-    canvas.fill_rect(grille.x + 3, y, grille.width - 6, 2, steel(0));
-    canvas.fill_rect(grille.x + 3, y + 2, grille.width - 6, 1, steel(7));
+  constexpr int pitch = 4;
+  canvas.fill_rect(grille.x, grille.y, grille.width, grille.height, steel(6));
+  canvas.frame_rect(grille.x, grille.y, grille.width, grille.height, steel(2), steel(15));
+  int row = 0;
+  for (int y = grille.y + 3; y + 3 < grille.y + grille.height; y += pitch - 1, ++row) {
+    for (int x = grille.x + 2 + (row % 2) * pitch / 2; x + 3 < grille.x + grille.width;
+         x += pitch) {
+      canvas.fill_rect(x, y, 2, 2, steel(0));
+      canvas.set(x + 2, y + 1, steel(12));
+      canvas.set(x, y + 2, steel(10));
+      canvas.set(x + 1, y + 2, steel(12));
+    }
   }
 }
 
