@@ -3,6 +3,9 @@
 
 #include "app/application.h"
 #include "app/skin_controls.h"
+#include "assets/button_strip.h"
+#include "assets/catalogue.h"
+#include "assets/image_loader.h"
 
 namespace volmira {
 
@@ -13,7 +16,7 @@ PixelImage strip_image(AssetView bytes) {
   strip.bytes.assign(bytes.data, bytes.data + bytes.size);
   strip.stride = strip_row_bytes;
   strip.width = strip_width;
-  strip.height = button_size;
+  strip.height = strip_height;
   return strip;
 }
 
@@ -30,13 +33,10 @@ void Application::reset_controls() {
 }
 
 void Application::build_skin() {
-  PixelImage blank;
-  blank.width = width;
-  blank.height = height;
-  blank.stride = 4 * width;
-  blank.pixels.assign(static_cast<size_t>(width) * height, 0);
-  static const uint8_t no_strip[strip_row_bytes * button_size] = {};
-  build_skin(std::move(blank), {no_strip, sizeof no_strip}, {no_strip, sizeof no_strip});
+  PixelImage packed_skin = load_indexed_image(skin_asset);
+  pack_pixels(packed_skin);
+  build_skin(std::move(packed_skin), find_asset(normal_strip_asset),
+             find_asset(pressed_strip_asset));
 }
 
 void Application::build_skin(PixelImage packed_skin, AssetView normal_bytes,

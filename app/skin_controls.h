@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/control_flags.h"
+#include "assets/button_strip.h"
 
 namespace volmira {
 
@@ -41,12 +42,12 @@ struct ButtonPlace {
 };
 constexpr int32_t button_image_x = 266;
 constexpr ButtonPlace transport_buttons[] = {
-    {&ControlFlags::prev_pressed, 0, 163},
-    {&ControlFlags::play_pressed, 1, 181},
-    {&ControlFlags::stop_pressed, 2, 199},
-    {&ControlFlags::next_pressed, 3, 217},
+    {&ControlFlags::prev_pressed, previous_image, 163},
+    {&ControlFlags::play_pressed, play_image, 181},
+    {&ControlFlags::stop_pressed, stop_image, 199},
+    {&ControlFlags::next_pressed, next_image, 217},
 };
-constexpr ButtonPlace mode_switch{&ControlFlags::mode_pressed, 4, 145};
+constexpr ButtonPlace mode_switch{&ControlFlags::mode_pressed, mode_image, 145};
 
 // Paints for which a clicked button shows its pressed look.
 constexpr int32_t press_feedback_paints = 30;
@@ -55,11 +56,5 @@ constexpr int32_t press_feedback_paints = 30;
 constexpr int32_t white_line_row = 234;
 constexpr PixelRange white_line_columns{2, 283};
 constexpr uint32_t white = 0x00FFFFFF;
-
-// The button strips: five 16 × 16 images side by side in rows of red, green, blue
-// triplets.
-constexpr int32_t button_size = 16;
-constexpr int32_t strip_width = 5 * button_size;
-constexpr int32_t strip_row_bytes = 3 * strip_width;
 
 }  // namespace volmira

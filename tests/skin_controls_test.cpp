@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app_fixture.h"
+#include "assets/catalogue.h"
+#include "assets/image_loader.h"
 
 namespace volmira {
 namespace {
@@ -25,6 +29,33 @@ TEST_F(SkinControlsTest, WhiteLineCoversColumnsTwoTo283OfRow234Only) {
     EXPECT_EQ(skin_at(x, 233), skin_pixel(x, 233));
     EXPECT_EQ(skin_at(x, 235), skin_pixel(x, 235));
   }
+}
+
+TEST(SkinFromAssets, SkinIsThePackedSkinAssetWithTheWhiteLineAndStripsAreTheirAssets) {
+  FakeSoundDevice sound;
+  HeadlessPlatform platform(sound);
+  Application app(platform);
+  app.create_window("Volmira by KVR", 286, 236);
+  PixelImage asset_skin = load_indexed_image(skin_asset);
+  pack_pixels(asset_skin);
+  const PixelImage& skin = app.skin_framebuffer;
+  ASSERT_EQ(skin.width, 286);
+  ASSERT_EQ(skin.height, 236);
+  EXPECT_EQ(skin.stride, 4 * 286);
+  for (int32_t x = 0; x < 286; ++x) {
+    const uint32_t expected = (x >= 2 && x <= 283) ? 0x00FFFFFFu : asset_skin.pixels[234 * 286 + x];
+    EXPECT_EQ(skin.pixels[234 * 286 + x], expected) << "x " << x;
+  }
+  std::vector<uint32_t> elsewhere = skin.pixels;
+  std::copy_n(asset_skin.pixels.begin() + 234 * 286, 286, elsewhere.begin() + 234 * 286);
+  EXPECT_EQ(elsewhere, asset_skin.pixels);
+  const AssetView normal = find_asset(normal_strip_asset);
+  const AssetView pressed = find_asset(pressed_strip_asset);
+  EXPECT_EQ(app.normal_strip.bytes, std::vector<uint8_t>(normal.data, normal.data + normal.size));
+  EXPECT_EQ(app.pressed_strip.bytes,
+            std::vector<uint8_t>(pressed.data, pressed.data + pressed.size));
+  EXPECT_EQ(app.normal_strip.width, 80);
+  EXPECT_EQ(app.normal_strip.height, 16);
 }
 
 TEST_F(SkinControlsTest, BlitButtonPacksStripTripletsAtThePosition) {
