@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/headless_virtual_clock.h"
+#include "player/sound_device.h"
+
+namespace volmira {
+
+// A sound device without sound: it records every buffer written, in order. A
+// buffer counts as played either at once (for rendering) or, when the device
+// is given a virtual clock, after 20 ms of that clock per buffer, one after the
+// other as a real device would play them. On a clock, the threads the device
+// starts wait on it in `sleep_ms`, so they run in lock-step with its driver.
+class HeadlessSoundDevice : public SoundDevice {
+ public:
+  static constexpr uint32_t buffer_ms = 20;  // one tune frame of sound
+
+  HeadlessSoundDevice();                              // plays instantly
+  explicit HeadlessSoundDevice(VirtualClock& clock);  // plays by the clock
+  ~HeadlessSoundDevice() override;
+
+  bool open_output() override { return true; }
+  int prepare(SoundBuffer&) override { return 0; }
+  int write(SoundBuffer& buffer) override;
+  int unprepare(SoundBuffer&) override { return 0; }
+  void start_thread(void (*body)(void*), void* argument) override;
+  void sleep_ms(uint32_t ms) override;
+  // Writes "caption: text" to stderr and exits with status 1.
+  [[noreturn]] void fail(const char* text, const char* caption) override;
+
+  // Ends the started threads at their next sleep and waits for them. Call it
+  // before destroying anything those threads use.
+  void stop_threads();
+
+  // Everything written so far, buffers back to back, and how many buffers.
+  std::vector<uint8_t> recording() const;
+  size_t buffers_written() const;
+  // Hands over the recording so far and starts a new one.
+  std::vector<uint8_t> take_recording();
+
+ private:
+  struct Queued {
+    SoundBuffer* buffer;
+    uint64_t played_at;
+  };
+  void play_due(uint64_t now_ms);
+
+  VirtualClock* clock_ = nullptr;
+  int listener_id_ = -1;
+  mutable std::mutex mutex_;
+  std::vector<uint8_t> recording_;
+  size_t buffers_written_ = 0;
+  std::deque<Queued> queued_;
+  uint64_t queue_end_ms_ = 0;  // when the last queued buffer will have played
+  std::atomic<bool> stopping_{false};
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace volmira
