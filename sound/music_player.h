@@ -27,6 +27,9 @@ struct MusicPlayer {
   void reset_tune();
   void parse_tune();
   void load_tune(uint32_t asset_id);
+  // As load_tune, for tune bytes that are not an embedded asset; they are used
+  // in place and must outlive their playing.
+  void load_tune_data(const uint8_t* data);
   void stop();
 
   // --- frame player (sound/frame_player.cpp)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class FakeSoundDevice : public SoundDevice {
   int prepared = 0;
   int unprepared = 0;
   int sleeps = 0;
+  std::function<void()> on_sleep;  // runs at every sleep: lets a test play buffers while one waits
 
   bool open_output() override { return open_result; }
   int prepare(SoundBuffer&) override {
@@ -52,7 +54,10 @@ class FakeSoundDevice : public SoundDevice {
     return unprepare_result;
   }
   void start_thread(void (*)(void*), void*) override {}
-  void sleep_ms(uint32_t) override { ++sleeps; }
+  void sleep_ms(uint32_t) override {
+    ++sleeps;
+    if (on_sleep) on_sleep();
+  }
   [[noreturn]] void fail(const char* text, const char* caption) override {
     throw Failure(text, caption);
   }

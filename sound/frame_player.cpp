@@ -1,0 +1,52 @@
+#include <cstring>
+
+#include "sound/music_player.h"
+
+namespace volmira {
+namespace {
+
+constexpr uint8_t envelope_register = 13;
+constexpr uint8_t keep_envelope = 255;     // in the envelope plane: do not restart it this frame
+constexpr uint32_t flush_positions = 128;  // one kernel span past the frame completes its samples
+constexpr uint32_t loop_pause_ms = 1;
+
+}  // namespace
+
+void MusicPlayer::play_frame() {
+  // The main thread's tune and table changes wait for a whole attempt.
+  std::lock_guard lock(frame_lock);
+  if (stopped || finished) return;
+  if (!(frame_index < frame_count)) {
+    finished = true;
+    return;
+  }
+
+  std::memset(frame_buffer, 0, frame_bytes);
+  ticks_done = 0;
+  position = 0;
+  next_left = next_right = open_left = open_right = 0;
+  now = frame_time;
+
+  const auto frame_value = [this](uint8_t reg) {
+    return register_planes[reg * frame_count + frame_index];
+  };
+  const uint8_t envelope_shape = frame_value(envelope_register);
+  for (uint8_t reg = 0; reg < envelope_register; ++reg) write_register(reg, frame_value(reg));
+  if (envelope_shape != keep_envelope) write_register(envelope_register, envelope_shape);
+
+  if (position < frame_positions + flush_positions) render_to(frame_positions + flush_positions);
+  // Word 0 lacks the half of its window that lay in the previous frame.
+  frame_buffer[0] = frame_buffer[1];
+  submit_frame();
+  ++frame_index;
+}
+
+void MusicPlayer::audio_thread_loop(void* player) {
+  auto& self = *static_cast<MusicPlayer*>(player);
+  for (;;) {
+    self.play_frame();
+    self.device.sleep_ms(loop_pause_ms);
+  }
+}
+
+}  // namespace volmira
