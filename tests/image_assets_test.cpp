@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "assets/asset_lookup.h"
 #include "assets/button_strip.h"
@@ -16,6 +18,15 @@ TEST(ImageAssets, RegenerateByteForByte) {
   expect_regenerates("make_skin", {skin_asset});
   expect_regenerates("make_buttons", {normal_strip_asset, pressed_strip_asset});
   expect_regenerates("make_texture", {texture_asset});
+}
+
+TEST(ImageAssets, StripImagesAreSixteenColumnsOfTripletsSideBySide) {
+  for (int image = 0; image < button_image_count; ++image) {
+    EXPECT_EQ(strip_byte_offset(image, 0, 0), 48u * image);
+    EXPECT_EQ(strip_byte_offset(image, 0, 1), 48u * image + 240);
+    EXPECT_EQ(strip_byte_offset(image, 15, 0), 48u * image + 45);
+  }
+  EXPECT_EQ(strip_byte_offset(mode_image, 15, 15) + 3, strip_bytes);
 }
 
 uint32_t strip_pixel(const AssetView& strip, int image, int dx, int dy) {
@@ -77,6 +88,32 @@ TEST(ImageAssets, TextureTilesSeamlesslyInEightShades) {
       ASSERT_LE(std::abs(index(x, y) - index(x + 1, y)), 1) << x << "," << y;
       ASSERT_LE(std::abs(index(x, y) - index(x, y + 1)), 1) << x << "," << y;
     }
+  }
+}
+
+// The preview tool decodes every embedded image asset by its layout (under the sanitizers
+// this also checks that it reads nothing past an asset) and writes one PNG for each.
+TEST(ImageAssets, PreviewToolWritesAPictureOfEveryEmbeddedImageAsset) {
+  namespace fs = std::filesystem;
+  const fs::path out = fs::path(VOLMIRA_BINARY_DIR) / "previews";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  const std::string command =
+      std::string(VOLMIRA_BINARY_DIR) + "/volmira-previews " + out.string() + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  struct Preview {
+    uint16_t id;
+    const char* file;
+  };
+  for (const Preview& preview :
+       {Preview{skin_asset, "skin.png"}, Preview{texture_asset, "texture.png"},
+        Preview{texture_asset, "texture_tiled.png"},
+        Preview{normal_strip_asset, "strip_normal.png"},
+        Preview{pressed_strip_asset, "strip_pressed.png"},
+        Preview{small_font_asset, "small_font.png"}, Preview{big_font_asset, "big_font.png"},
+        Preview{ball_frames_asset, "ball_frames.png"},
+        Preview{small_sprite_asset, "small_sprite.png"}}) {
+    EXPECT_EQ(fs::exists(out / preview.file), !find_asset(preview.id).empty()) << preview.file;
   }
 }
 
