@@ -38,6 +38,13 @@ struct OneBitView {
     }
     return last - first + 1;
   }
+  int differing_pixels(const OneBitView& other) const {
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width(); ++x) count += ink(x, y) != other.ink(x, y);
+    }
+    return count;
+  }
   bool same_pixels(const OneBitView& other) const {
     return std::equal(asset.data + offset, asset.data + offset + bytes_per_row * height,
                       other.asset.data + other.offset);
@@ -162,6 +169,30 @@ TEST(BallFrames, EveryImageDiffersFromEveryOther) {
   for (int a = 1; a <= 7; ++a) {
     for (int b = a + 1; b <= 7; ++b) {
       EXPECT_FALSE(ball_frame(a).same_pixels(ball_frame(b))) << a << " and " << b;
+    }
+  }
+}
+
+// Shown in the order 1, 2, ..., 7, 1, the ball turns by the same step each time, the
+// step from 7 back to 1 included, and the frames form a cycle: frames further
+// apart in it differ more than neighbours do.
+TEST(BallFrames, TurnByEvenStepsAroundACycleOfSeven) {
+  constexpr int images = 7;
+  auto next = [](int f) { return f % images + 1; };
+  int step_sum = 0, largest_step = 0;
+  for (int f = 1; f <= images; ++f) {
+    const int step = ball_frame(f).differing_pixels(ball_frame(next(f)));
+    step_sum += step;
+    largest_step = std::max(largest_step, step);
+  }
+  const int mean_step = step_sum / images;
+  for (int f = 1; f <= images; ++f) {
+    const int step = ball_frame(f).differing_pixels(ball_frame(next(f)));
+    EXPECT_GT(step, mean_step * 3 / 4) << f << " to " << next(f);
+    EXPECT_LT(step, mean_step * 5 / 4) << f << " to " << next(f);
+    for (int g = 1; g <= images; ++g) {
+      if (g == f || g == next(f) || f == next(g)) continue;
+      EXPECT_GT(ball_frame(f).differing_pixels(ball_frame(g)), largest_step) << f << " and " << g;
     }
   }
 }

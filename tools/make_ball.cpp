@@ -39,8 +39,11 @@ Vector normalized(Vector v) {
 // Screen axes: x right, y down, z towards the viewer.
 const Vector pole = normalized({-0.45, -0.6, 0.5});
 const Vector light = normalized({-0.4, -0.5, 0.77});
-// Longitude 0 and 90 degrees; v = pole × u, so that longitude grows clockwise on
-// screen and a growing spin turns the ball as it turns rolling to the right.
+// Halfway between the light and the viewer: where the glint shows.
+const Vector glint = normalized({light.x, light.y, light.z + 1});
+// Longitude 0 and 90 degrees, v = pole × u. The pole sits at the upper left, so
+// the checks below it, most of the face, run right as the spin grows: the ball
+// seems to roll to the right as its frames advance.
 const Vector meridian_u = normalized(cross(Vector{0, 1, 0}, pole));
 const Vector meridian_v = cross(pole, meridian_u);
 
@@ -53,10 +56,11 @@ double dither_threshold(int x, int y) {
 }
 
 struct BallLook {
-  int size;           // the image is size × size
-  int segments;       // checker squares around the pole (even, so colours alternate); 0: plain
-  int bands;          // checker squares from pole to pole
-  double shade_from;  // light below which yellow thins out into black
+  int size;            // the image is size × size
+  int segments;        // checker squares around the pole (even, so colours alternate); 0: plain
+  int bands;           // checker squares from pole to pole
+  double shade_from;   // light below which yellow thins out into black
+  double glint_power;  // sharpness of the yellow glint on black checks; 0: none
 };
 
 // A pixel is inside the ball when its distance from the centre pixel (size / 2 - 1,
@@ -88,11 +92,15 @@ OneBitImage draw_mask(int size) {
 bool yellow_square(const BallLook& look, Vector n, double spin) {
   if (look.segments == 0) return true;
   const double latitude = std::asin(std::clamp(dot(n, pole), -1.0, 1.0));
-  double longitude = std::atan2(dot(n, meridian_v), dot(n, meridian_u)) - spin;
+  double longitude = std::atan2(dot(n, meridian_v), dot(n, meridian_u)) + spin;
   longitude = std::fmod(longitude + 4 * pi, 2 * pi);
   const int segment = static_cast<int>(longitude / (2 * pi) * look.segments) % look.segments;
   const int band = std::min(look.bands - 1, static_cast<int>((latitude / pi + 0.5) * look.bands));
   return (segment + band) % 2 == 0;
+}
+
+double glint_light(const BallLook& look, Vector n) {
+  return look.glint_power > 0 ? std::pow(std::max(0.0, dot(n, glint)), look.glint_power) : 0.0;
 }
 
 // The ball turned by `spin` radians about its pole.
@@ -104,7 +112,10 @@ OneBitImage draw_ball(const BallLook& look, double spin) {
       if (!disc.inside(x, y)) continue;
       const Vector n = disc.normal(x, y);
       const double lit = std::max(0.0, dot(n, light)) / look.shade_from;
-      image.set_ink(x, y, yellow_square(look, n, spin) && lit > dither_threshold(x, y));
+      const double threshold = dither_threshold(x, y);
+      const bool ink =
+          yellow_square(look, n, spin) ? lit > threshold : glint_light(look, n) > threshold;
+      image.set_ink(x, y, ink);
     }
   }
   return image;
@@ -118,7 +129,7 @@ void append(std::vector<uint8_t>& out, const OneBitImage& image) {
 // Frame 0 the mask, frames 1 to 7 the ball turned by a seventh of one checker
 // period (two segments) each, so that after frame 7 frame 1 follows seamlessly.
 std::vector<uint8_t> ball_frames() {
-  constexpr BallLook look{64, 14, 8, 0.4};
+  constexpr BallLook look{64, 14, 8, 0.4, 400};
   constexpr int images = 7;
   std::vector<uint8_t> out;
   append(out, draw_mask(look.size));
@@ -130,7 +141,7 @@ std::vector<uint8_t> ball_frames() {
 // The sprite: a plain yellow ball at 16 × 16, too small for checks, shaded all over
 // so that it still looks round, then its mask.
 std::vector<uint8_t> sprite() {
-  constexpr BallLook look{16, 0, 0, 0.8};
+  constexpr BallLook look{16, 0, 0, 0.8, 0};
   std::vector<uint8_t> out;
   append(out, draw_ball(look, 0));
   append(out, draw_mask(look.size));

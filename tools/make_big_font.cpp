@@ -23,7 +23,7 @@ constexpr int glyph_size = 24;
 
 struct BigFontParser {
   OneBitImage font{glyph_size, glyph_size* glyph_count};
-  double pen_radius = 0;
+  double pen_radius = 0;         // for the glyphs to come
   std::optional<StrokePen> pen;  // the glyph being drawn
   int glyph = -1;
   std::vector<bool> defined = std::vector<bool>(glyph_count, false);
@@ -53,8 +53,12 @@ struct BigFontParser {
     std::vector<double> numbers;
     for (double v; in >> v;) numbers.push_back(v);
     if (!in.eof()) return false;
-    if (command == "pen" && numbers.size() == 1 && !pen) {
-      pen_radius = numbers[0];
+    if (command == "pen" && numbers.size() == 1) {
+      if (pen) {
+        pen->set_radius(numbers[0]);
+      } else {
+        pen_radius = numbers[0];
+      }
       return true;
     }
     if (!pen) return false;

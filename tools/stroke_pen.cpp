@@ -23,8 +23,9 @@ double squared_distance_to_segment(PenPoint p, PenPoint a, PenPoint b) {
 }  // namespace
 
 void StrokePen::line(const std::vector<PenPoint>& points) {
-  if (points.size() == 1) segments_.push_back({points[0], points[0]});
-  for (size_t i = 1; i < points.size(); ++i) segments_.push_back({points[i - 1], points[i]});
+  if (points.size() == 1) segments_.push_back({points[0], points[0], radius_});
+  for (size_t i = 1; i < points.size(); ++i)
+    segments_.push_back({points[i - 1], points[i], radius_});
 }
 
 void StrokePen::arc(PenPoint centre, double rx, double ry, double a0, double a1) {
@@ -39,9 +40,8 @@ void StrokePen::arc(PenPoint centre, double rx, double ry, double a0, double a1)
 }
 
 bool StrokePen::covers(PenPoint p) const {
-  const double radius2 = radius_ * radius_;
   return std::any_of(segments_.begin(), segments_.end(), [&](const Segment& s) {
-    return squared_distance_to_segment(p, s.a, s.b) <= radius2;
+    return squared_distance_to_segment(p, s.a, s.b) <= s.radius * s.radius;
   });
 }
 

@@ -17,6 +17,9 @@ class StrokePen {
  public:
   explicit StrokePen(double radius) : radius_(radius) {}
 
+  // The radius of the strokes that follow.
+  void set_radius(double radius) { radius_ = radius; }
+
   void line(const std::vector<PenPoint>& points);
   // An elliptic arc around (cx, cy) from angle a0 to a1 in degrees, 0 pointing
   // right and 90 down; a1 below a0 runs the other way round.
@@ -31,6 +34,7 @@ class StrokePen {
   struct Segment {
     PenPoint a;
     PenPoint b;
+    double radius;
   };
   bool covers(PenPoint p) const;
 
