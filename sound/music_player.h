@@ -19,7 +19,7 @@ struct MusicPlayer {
 
   // Constructs in the documented order: constants, open_output, timing factors,
   // use_stereo, noise seed, register write-back, build_step_table.
-  explicit MusicPlayer(SoundDevice& device);  // frame_player.cpp
+  explicit MusicPlayer(SoundDevice& device);  // music_player.cpp
   MusicPlayer(const MusicPlayer&) = delete;
   MusicPlayer& operator=(const MusicPlayer&) = delete;
 
