@@ -22,7 +22,7 @@ constexpr int glyph_count = 64;  // codes 32 to 95
 constexpr int glyph_size = 24;
 
 struct BigFontParser {
-  OneBitImage font{glyph_size, glyph_size* glyph_count};
+  OneBitImage font = OneBitImage(glyph_size, glyph_size* glyph_count);
   double pen_radius = 0;         // for the glyphs to come
   std::optional<StrokePen> pen;  // the glyph being drawn
   int glyph = -1;
@@ -34,9 +34,9 @@ struct BigFontParser {
   }
 
   bool start_glyph(const std::string& line) {
+    if (line.size() != 3 || line.back() != '\'') return false;
     const int code = static_cast<unsigned char>(line[1]);
-    if (line.size() != 3 || line.back() != '\'' || code < first_code ||
-        code >= first_code + glyph_count || defined[code - first_code]) {
+    if (code < first_code || code >= first_code + glyph_count || defined[code - first_code]) {
       return false;
     }
     finish_glyph();

@@ -26,8 +26,9 @@ bool is_header(const std::string& line) {
   return line.size() == 3 && line.front() == '\'' && line.back() == '\'';
 }
 
+// Comments start with "# ", which no glyph row can: a stray row is an error, not a comment.
 bool is_comment_or_blank(const std::string& line) {
-  return line.empty() || line[0] == '#';
+  return line.empty() || line.rfind("# ", 0) == 0;
 }
 
 bool is_glyph_row(const std::string& line) {
@@ -41,9 +42,8 @@ std::optional<OneBitImage> parse_small_font(const std::vector<std::string>& line
   std::vector<bool> defined(glyph_count, false);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (is_comment_or_blank(lines[i])) continue;
-    const int code = static_cast<unsigned char>(lines[i][1]);
-    if (!is_header(lines[i]) || code < first_code || code > last_drawn_code ||
-        defined[code - first_code]) {
+    const int code = is_header(lines[i]) ? static_cast<unsigned char>(lines[i][1]) : 0;
+    if (code < first_code || code > last_drawn_code || defined[code - first_code]) {
       std::fprintf(stderr, "line %zu: expected a new glyph header 'c'\n", i + 1);
       return std::nullopt;
     }
