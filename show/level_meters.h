@@ -1,0 +1,13 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace volmira {
+
+// Draws the bars of channels A, B and C in the canvas's bottom right corner from
+// the chip's amplitude registers 8 to 10 (each read once, as one atomic byte).
+// Writes nothing outside canvas rows 176 to 191 and columns 232 to 255.
+void draw_level_meters(uint32_t* canvas, const std::atomic<uint8_t>* registers);
+
+}  // namespace volmira

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "player/sound_device.h"
+#include "player/transport.h"
+#include "show/info_slider.h"
+#include "show/show_host.h"
+#include "show/show_part.h"
+#include "show/sine_tables.h"
+#include "sound/music_player.h"
+
+namespace volmira {
+
+// The visual show: the one timed part. Its set-up builds every buffer and table
+// the show draws from, creates the music player and starts the first tune; each
+// show frame runs the transport, the information slider, the current effect, the
+// quadrant transition between effects, the scroller and the level meters, and
+// then copies the effect canvas into the skin.
+class VisualShow : public ShowPart {
+ public:
+  static constexpr int canvas_width = 256;
+  static constexpr int canvas_height = 192;
+  static constexpr int canvas_x = 5;  // the canvas's top-left pixel in the skin
+  static constexpr int canvas_y = 39;
+  static constexpr int effect_count = 5;
+  static constexpr int32_t effect_frames = 1978;  // show frames an effect runs before it closes
+  static constexpr int32_t quadrant_frames = 25;  // show frames per quadrant of a transition
+  static constexpr uint8_t quadrant_count = 4;
+
+  enum TransitionPhase : uint8_t { showing = 0, closing = 1, opening = 2 };
+
+  VisualShow(ShowHost& host, SoundDevice& device);
+
+  // Runs a show frame when the Application's pacing grants one; otherwise nothing.
+  void tick() override;
+
+  // Sets quadrants 0 to count − 1 of the canvas to black.
+  void blank_quadrants(uint8_t count);
+  void clear_canvas();
+  // Copies the canvas into the skin at column 5, row 39.
+  void compose();
+
+  InfoSlider slider;
+  std::vector<uint32_t> canvas;
+  SineTables tables;
+  std::unique_ptr<MusicPlayer> player;
+  std::unique_ptr<Transport> transport;
+
+  // Sequencer state.
+  uint8_t effect_index = 0;
+  uint8_t transition_phase = showing;
+  uint8_t blanked_quadrants = 0;
+  int32_t effect_timer = effect_frames;
+  int32_t quadrant_countdown = quadrant_frames;
+
+ private:
+  void precompute_effects();
+  void count_down_to_transition();
+  void run_effect();
+  void run_transition();
+  // Counts a frame of the current quadrant; true when the next quadrant is due.
+  bool quadrant_step_due();
+
+  ShowHost& host_;
+};
+
+}  // namespace volmira
