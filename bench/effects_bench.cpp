@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "show/canvas.h"
@@ -73,11 +72,10 @@ BENCHMARK(BM_DotSphere);
 
 void BM_Rotozoomer(benchmark::State& state) {
   EffectBench b;
-  std::vector<uint32_t> texture(Rotozoomer::texture_size * Rotozoomer::texture_size);
-  std::iota(texture.begin(), texture.end(), 0u);
   Rotozoomer roto;
+  roto.load_texture();
   for (auto _ : state) {
-    roto.draw_rotozoomer(b.canvas.data(), texture.data());
+    roto.draw_rotozoomer(b.canvas.data());
     benchmark::DoNotOptimize(b.canvas.data());
   }
 }

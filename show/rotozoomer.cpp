@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/image_loader.h"
 #include "show/canvas.h"
 #include "show/sine_tables.h"
 
@@ -9,6 +10,7 @@ namespace volmira {
 
 namespace {
 
+constexpr uint16_t texture_asset = 142;
 constexpr double angle_swing = 360;  // the angle runs between −360 and 360 units
 constexpr double fixed_one = 65536;  // 1.0 in 16.16
 constexpr double zoom_step = 0.01;
@@ -45,11 +47,16 @@ void Rotozoomer::rotozoom(uint32_t* canvas, const uint32_t* texture, int32_t sta
   }
 }
 
-void Rotozoomer::draw_rotozoomer(uint32_t* canvas, const uint32_t* texture) {
+void Rotozoomer::load_texture() {
+  texture = load_indexed_image(texture_asset);
+  pack_pixels(texture);
+}
+
+void Rotozoomer::draw_rotozoomer(uint32_t* canvas) {
   roto_angle_acc = static_cast<float>(static_cast<double>(roto_angle_acc) + 1.0);
   const double pi = pi_f;
   const auto angle = static_cast<int32_t>(angle_swing * std::sin(pi * roto_angle_acc / 1024));
-  rotozoom(canvas, texture, roto_scroll, roto_scroll, angle, roto_zoom);
+  rotozoom(canvas, texture.pixels.data(), roto_scroll, roto_scroll, angle, roto_zoom);
   roto_zoom = roto_zoom_step + roto_zoom;
   if (++roto_scroll > texture_size) roto_scroll = 1;
   if (roto_zoom > zoom_top) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "assets/pixel_image.h"
+
 namespace volmira {
 
 // Effect 4: the 128 × 128 texture, tiled, turning back and forth, zooming in and
@@ -15,8 +17,12 @@ struct Rotozoomer {
   // texels per pixel about the top-left pixel, which shows texel (start_u, start_v).
   static void rotozoom(uint32_t* canvas, const uint32_t* texture, int32_t start_u, int32_t start_v,
                        int32_t angle, double zoom);
+  // Decodes the 128 × 128 texture of asset 142 into 0x00RRGGBB pixels.
+  void load_texture();
   // Draws one frame with the current angle, zoom and offset, then moves them on.
-  void draw_rotozoomer(uint32_t* canvas, const uint32_t* texture);
+  void draw_rotozoomer(uint32_t* canvas);
+
+  PixelImage texture;
 
   float roto_angle_acc = 0.0f;
   int32_t roto_scroll = 0;

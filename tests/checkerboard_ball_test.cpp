@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "assets/asset_lookup.h"
 #include "show/canvas.h"
 
 namespace volmira {
@@ -181,6 +182,33 @@ TEST_F(CheckerboardBallTest, BallStaysOnTheCanvasAndEveryRowIsRewritten) {
     ASSERT_LE(effect.ball_x, 189);
     ASSERT_EQ(std::count(canvas.begin(), canvas.end(), untouched), 0) << frame;
   }
+}
+
+}  // namespace
+}  // namespace volmira
+
+namespace volmira {
+namespace {
+
+TEST(BallFrames, EmbeddedFramesDrawOnlyInsideTheMask) {
+  CheckerboardBall effect;
+  effect.load_ball_frames();
+  const AssetView asset = find_asset(134);
+  ASSERT_EQ(asset.size, 4096u);
+  for (int p = 0; p < 32768; ++p) {
+    const bool bit = (asset.data[p / 8] >> (7 - p % 8)) & 1;
+    ASSERT_EQ(effect.ball_frames[p], bit ? 0xFFF6FF00u : 0u) << p;
+  }
+  int inside = 0;
+  for (int p = 0; p < frame_pixels; ++p) {
+    if (effect.ball_frames[p] == 0) {
+      ++inside;
+      continue;
+    }
+    for (int f = 1; f < 8; ++f) ASSERT_EQ(effect.ball_frames[f * frame_pixels + p], 0u) << f;
+  }
+  EXPECT_GT(inside, 1000) << "the ball covers much of its square";
+  EXPECT_LT(inside, frame_pixels);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <set>
 #include <vector>
 
 #include "show/canvas.h"
@@ -14,6 +16,7 @@ struct RotozoomerTest : ::testing::Test {
   // Texel (u, v) holds 128 v + u, so every canvas pixel names the texel it shows.
   RotozoomerTest() : texture(128 * 128), canvas(canvas_pixels, 0xDEAD) {
     std::iota(texture.begin(), texture.end(), 0u);
+    roto.texture.pixels = texture;
   }
 
   struct Texel {
@@ -62,11 +65,11 @@ TEST_F(RotozoomerTest, FramesMatchAnIndependentModel) {
   int frame = 0;
   for (const Frame& f : frames) {
     while (frame < f.frame - 1) {
-      roto.draw_rotozoomer(canvas.data(), texture.data());
+      roto.draw_rotozoomer(canvas.data());
       ++frame;
     }
     EXPECT_EQ(roto.roto_zoom, f.zoom) << f.frame;
-    roto.draw_rotozoomer(canvas.data(), texture.data());
+    roto.draw_rotozoomer(canvas.data());
     ++frame;
     EXPECT_EQ(weighted_sum(), f.sum) << f.frame;
     const Texel corners[] = {texel_at(0, 0), texel_at(255, 0), texel_at(0, 191), texel_at(255, 191),
@@ -94,7 +97,7 @@ TEST_F(RotozoomerTest, ZoomTurnsAfterTheUpdatesThatPassItsBounds) {
   std::vector<Turn> seen;
   double step = 0;
   for (int frame = 1; frame <= 1300; ++frame) {
-    roto.draw_rotozoomer(canvas.data(), texture.data());
+    roto.draw_rotozoomer(canvas.data());
     if (roto.roto_zoom_step != step || frame == 1) {
       seen.push_back({frame, roto.roto_zoom, roto.roto_zoom_step});
       step = roto.roto_zoom_step;
@@ -110,7 +113,7 @@ TEST_F(RotozoomerTest, ZoomTurnsAfterTheUpdatesThatPassItsBounds) {
 
 TEST_F(RotozoomerTest, OffsetCountsOneTo128AndAStartOf128IsZero) {
   for (int frame = 1; frame <= 300; ++frame) {
-    roto.draw_rotozoomer(canvas.data(), texture.data());
+    roto.draw_rotozoomer(canvas.data());
     EXPECT_EQ(roto.roto_scroll, (frame - 1) % 128 + 1) << frame;
   }
   Rotozoomer::rotozoom(canvas.data(), texture.data(), 128, 128, -200, 1.7);
@@ -127,6 +130,29 @@ TEST_F(RotozoomerTest, NegativeStepsComeBackInAtTheFarSide) {
   EXPECT_EQ(texel_at(2, 0).u, 126u);
   EXPECT_EQ(texel_at(0, 1).v, 127u);
   EXPECT_EQ(texel_at(129, 0).u, 127u);
+}
+
+}  // namespace
+}  // namespace volmira
+
+namespace volmira {
+namespace {
+
+TEST(RotozoomerTexture, IsTheEmbeddedImagePacked) {
+  Rotozoomer roto;
+  roto.load_texture();
+  EXPECT_EQ(roto.texture.width, 128);
+  EXPECT_EQ(roto.texture.height, 128);
+  EXPECT_EQ(roto.texture.stride, 128 * 4);
+  ASSERT_EQ(roto.texture.pixels.size(), 128u * 128u);
+  EXPECT_TRUE(std::all_of(roto.texture.pixels.begin(), roto.texture.pixels.end(),
+                          [](uint32_t p) { return p <= 0xFFFFFF; }));
+  EXPECT_GT(std::set(roto.texture.pixels.begin(), roto.texture.pixels.end()).size(), 2u);
+  // The first frame shows texel (0, 0) everywhere.
+  std::vector<uint32_t> canvas(canvas_pixels, 0xDEAD);
+  roto.draw_rotozoomer(canvas.data());
+  EXPECT_TRUE(std::all_of(canvas.begin(), canvas.end(),
+                          [&](uint32_t p) { return p == roto.texture.pixels[0]; }));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "assets/asset_lookup.h"
 #include "show/canvas.h"
 
 namespace volmira {
@@ -234,6 +236,30 @@ TEST_F(SineScrollerTest, EmbeddedTextTakesItsFirstSpaceOnlyAfterAWholePass) {
   real.draw_scroller(canvas.data(), tables.wave_table);
   EXPECT_EQ(real.scroll_text_pos, 0);
   EXPECT_EQ(real.scroll_slots[10].character, ' ');
+}
+
+}  // namespace
+}  // namespace volmira
+
+namespace volmira {
+namespace {
+
+TEST(BigFont, EmbeddedGlyphsAreWhiteOnClearWithAnEmptySpace) {
+  SineScroller scroller;
+  scroller.load_big_font();
+  const AssetView asset = find_asset(135);
+  ASSERT_EQ(asset.size, 4608u);
+  for (int p = 0; p < 36864; ++p) {
+    const bool bit = (asset.data[p / 8] >> (7 - p % 8)) & 1;
+    ASSERT_EQ(scroller.big_font[p], bit ? 0xFFFFFFFFu : 0u) << p;
+  }
+  EXPECT_TRUE(std::all_of(scroller.big_font.begin(), scroller.big_font.begin() + 576,
+                          [](uint32_t p) { return p == 0; }));
+  // Every character the text can show has a visible glyph.
+  for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!(),-./:")) {
+    const auto glyph = scroller.big_font.begin() + (c - 32) * 576;
+    EXPECT_TRUE(std::any_of(glyph, glyph + 576, [](uint32_t p) { return p != 0; })) << c;
+  }
 }
 
 }  // namespace
