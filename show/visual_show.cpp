@@ -16,12 +16,21 @@ constexpr int quadrant_height = 96;
 constexpr uint8_t quadrant_x[4] = {0, 128, 128, 0};
 constexpr uint8_t quadrant_y[4] = {0, 0, 96, 96};
 
+// The bar template climbs from a dark blue-green to row 8 and back.
+constexpr uint32_t bar_template_start = 0xFF08E958;
+constexpr uint32_t bar_template_step = 0x00101014;
+// Complementary patterns, so the two stripe sets exchange blue and black.
+constexpr uint8_t stripes_a_pattern = 0xF0;
+constexpr uint8_t stripes_b_pattern = 0x0F;
+
 }  // namespace
 
 VisualShow::VisualShow(ShowHost& host, SoundDevice& device)
     : canvas(canvas_width * canvas_height, 0), host_(host) {
   precompute_effects();
   tables = SineTables::build();
+  scroller.init_scroll_slots();
+  rotozoomer.load_texture();
   player = std::make_unique<MusicPlayer>(device);
   transport = std::make_unique<Transport>(host.controls(), *player, slider);
   player->load_tune(static_cast<uint32_t>(playlist[transport->playlist_index]));
@@ -33,7 +42,15 @@ VisualShow::VisualShow(ShowHost& host, SoundDevice& device)
 // Every image the effects draw from is built here, once, in a fixed order, so a
 // show frame only looks things up.
 void VisualShow::precompute_effects() {
+  raster_bars.build_bar_template(bar_template_start, bar_template_step);
+  CheckerboardBall::build_stripes(checkerboard_ball.stripes_a, stripes_a_pattern);
+  CheckerboardBall::build_stripes(checkerboard_ball.stripes_b, stripes_b_pattern);
   slider.load_small_font();
+  scroller.load_big_font();
+  checkerboard_ball.load_ball_frames();
+  XorRings::draw_rings(xor_rings.rings_a, XorRings::ring_colour);
+  XorRings::draw_rings(xor_rings.rings_b, XorRings::ring_colour);
+  dot_sphere.build_sphere();
 }
 
 void VisualShow::tick() {
@@ -45,6 +62,7 @@ void VisualShow::tick() {
   run_transition();
   // The scroller and the meters draw after the blanking, so they stay visible
   // through a transition.
+  scroller.draw_scroller(canvas.data(), tables.wave_table);
   draw_level_meters(canvas.data(), player->registers);
   compose();
 }
@@ -59,16 +77,22 @@ void VisualShow::count_down_to_transition() {
 
 void VisualShow::run_effect() {
   switch (effect_index) {
-    case 0:  // raster bars
+    case 0:
+      raster_bars.draw_raster_bars(canvas.data(), tables.bar_wave);
       break;
-    case 1:  // checkerboard, then the bouncing ball
+    case 1:
+      checkerboard_ball.draw_checkerboard(canvas.data(), tables);
+      checkerboard_ball.draw_ball(canvas.data(), tables.bounce_table);
       break;
-    case 2:  // XOR rings
+    case 2:
+      xor_rings.draw_xor_rings(canvas.data(), tables.wave_table);
       break;
-    case 3:  // dot sphere, on a cleared canvas
+    case 3:  // the dots draw on a cleared canvas
       clear_canvas();
+      dot_sphere.draw_dot_sphere(canvas.data());
       break;
-    case 4:  // rotozoomer
+    case 4:
+      rotozoomer.draw_rotozoomer(canvas.data());
       break;
   }
 }

@@ -6,10 +6,16 @@
 
 #include "player/sound_device.h"
 #include "player/transport.h"
+#include "show/checkerboard_ball.h"
+#include "show/dot_sphere.h"
 #include "show/info_slider.h"
+#include "show/raster_bars.h"
+#include "show/rotozoomer.h"
 #include "show/show_host.h"
 #include "show/show_part.h"
+#include "show/sine_scroller.h"
 #include "show/sine_tables.h"
+#include "show/xor_rings.h"
 #include "sound/music_player.h"
 
 namespace volmira {
@@ -45,6 +51,12 @@ class VisualShow : public ShowPart {
 
   InfoSlider slider;
   std::vector<uint32_t> canvas;
+  RasterBars raster_bars;
+  CheckerboardBall checkerboard_ball;
+  XorRings xor_rings;
+  DotSphere dot_sphere;
+  Rotozoomer rotozoomer;
+  SineScroller scroller;
   SineTables tables;
   std::unique_ptr<MusicPlayer> player;
   std::unique_ptr<Transport> transport;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "assets/asset_lookup.h"
@@ -196,6 +197,54 @@ TEST_F(ShowFixture, AShowFrameDrawsTheMetersAndTheSliderIntoTheSkin) {
   // the title's first.
   for (int row = 0; row < 7; ++row)
     EXPECT_EQ(skin_at(270, 23 + row), show->slider.title_line[row * 256]) << row;
+}
+
+TEST_F(ShowFixture, SetUpPreparesEveryEffectAndTheScroller) {
+  const auto any_set = [](const std::vector<uint32_t>& v) {
+    return std::any_of(v.begin(), v.end(), [](uint32_t p) { return p != 0; });
+  };
+  EXPECT_EQ(show->raster_bars.bar_template[0], 0xFF08E958u);
+  EXPECT_EQ(show->checkerboard_ball.stripes_a[0], 0x000000FFu);
+  EXPECT_EQ(show->checkerboard_ball.stripes_b[0], 0u);
+  EXPECT_TRUE(any_set(show->checkerboard_ball.ball_frames));
+  EXPECT_TRUE(any_set(show->scroller.big_font));
+  EXPECT_EQ(show->xor_rings.rings_a, show->xor_rings.rings_b);
+  EXPECT_TRUE(any_set(show->xor_rings.rings_a));
+  EXPECT_EQ(show->dot_sphere.sphere_y[0], 32.0);
+  EXPECT_EQ(show->rotozoomer.texture.pixels.size(), 128u * 128u);
+  for (const GlyphSlot& slot : show->scroller.scroll_slots) {
+    EXPECT_EQ(slot.character, ' ');
+    EXPECT_EQ(slot.glyph, show->scroller.big_font.data());
+  }
+}
+
+TEST_F(ShowFixture, EachFrameRunsTheCurrentEffectAndTheScroller) {
+  run_to(1);
+  EXPECT_EQ(show->raster_bars.bar_phase, 38);
+  EXPECT_EQ(show->canvas[155 * 256], 0xFD9890D9u) << "bar 31's row 8 in the first frame";
+  EXPECT_EQ(show->scroller.scroll_offset, 23);
+  run_to(25);
+  EXPECT_EQ(show->scroller.scroll_text_pos, 1);
+
+  show->effect_index = 1;
+  run_to(26);
+  EXPECT_EQ(show->checkerboard_ball.check_size_phase, 2);
+  EXPECT_EQ(show->checkerboard_ball.ball_x, 93);
+  show->effect_index = 2;
+  run_to(27);
+  EXPECT_EQ(show->xor_rings.rings_b_row_acc, 128.5f);
+  show->effect_index = 3;
+  fill_canvas();
+  run_to(28);
+  EXPECT_EQ(show->dot_sphere.sphere_zoom_acc, 384.5f);
+  EXPECT_EQ(std::count(show->canvas.begin(), show->canvas.end(), pattern), 0)
+      << "the dots draw on a cleared canvas";
+  EXPECT_EQ(std::count(show->canvas.begin(), show->canvas.end(), 0x0000FF40u), 222);
+  show->effect_index = 4;
+  run_to(29);
+  EXPECT_EQ(show->rotozoomer.roto_scroll, 1);
+  EXPECT_EQ(show->canvas[0], show->rotozoomer.texture.pixels[0]);
+  EXPECT_EQ(show->raster_bars.bar_phase, 38 + 24) << "only the running effect moves on";
 }
 
 }  // namespace
