@@ -46,12 +46,16 @@ void MusicPlayer::start_audio_thread() {
   device.start_thread(audio_thread_loop, this);
 }
 
-void MusicPlayer::submit_frame() {
+void MusicPlayer::wait_for_ring_room() {
   reclaim_played(*this);
   while (ring_full(*this)) {
     device.sleep_ms(poll_ms);
     reclaim_played(*this);
   }
+}
+
+void MusicPlayer::submit_frame() {
+  wait_for_ring_room();
 
   uint8_t* slot = ring_storage[ring_write];
   std::memcpy(slot, frame_buffer, frame_bytes);

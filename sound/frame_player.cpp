@@ -10,9 +10,19 @@ constexpr uint8_t keep_envelope = 255;     // in the envelope plane: do not rest
 constexpr uint32_t flush_positions = 128;  // one kernel span past the frame completes its samples
 constexpr uint32_t loop_pause_ms = 1;
 
+// Whether the next attempt will render and submit a frame.
+bool frame_pending(MusicPlayer& player) {
+  std::lock_guard lock(player.frame_lock);
+  return !player.stopped && !player.finished && player.frame_index < player.frame_count;
+}
+
 }  // namespace
 
 void MusicPlayer::play_frame() {
+  // Room in the ring is awaited outside the lock, so that the attempt's submission
+  // finds it at once and the main thread never waits for the device. Only this
+  // thread fills the ring, so the room stays.
+  if (frame_pending(*this)) wait_for_ring_room();
   // The main thread's tune and table changes wait for a whole attempt.
   std::lock_guard lock(frame_lock);
   if (stopped || finished) return;

@@ -40,6 +40,9 @@ struct MusicPlayer {
   void open_output();
   void start_audio_thread();
   void submit_frame();
+  // Reclaims played slots, polling while the ring is full: the first steps of
+  // submit_frame, which play_frame also takes before it locks a frame attempt.
+  void wait_for_ring_room();
 
   // --- synthesis (sound/synthesis.cpp)
   void render_to(uint32_t target);
@@ -113,6 +116,9 @@ struct MusicPlayer {
 
   // Held by the audio thread for a whole frame attempt and by the main thread's
   // load_tune, stop, use_stereo and use_mono, so that neither sees the other half done.
+  // The audio thread waits for room in the ring before it takes the lock, so an
+  // attempt never holds it while waiting for the device: the main thread waits at
+  // most for one frame's synthesis.
   std::mutex frame_lock;
 };
 
