@@ -1,0 +1,139 @@
+// volmira-render: plays one tune offline through a fresh music player, as the
+// music disk would, and writes every buffer it submits to a WAVE file.
+//
+//   volmira-render --tune ID --out FILE.wav [--mono] [--frames N]
+//   volmira-render --file TUNE --out FILE.wav [--mono] [--frames N]
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/asset_lookup.h"
+#include "assets/catalogue.h"
+#include "platform/headless_sound_device.h"
+#include "player/tune_format.h"
+#include "sound/music_player.h"
+#include "tools/wav_file.h"
+
+namespace volmira {
+namespace {
+
+constexpr int bad_input_status = 2;
+
+struct Request {
+  std::optional<uint16_t> tune_id;
+  std::string tune_file;
+  std::string out;
+  bool mono = false;
+  std::optional<uint64_t> frames;  // at most this many buffers
+};
+
+[[noreturn]] void reject(const std::string& problem) {
+  std::fprintf(stderr, "volmira-render: %s\n", problem.c_str());
+  std::exit(bad_input_status);
+}
+
+template <typename Number>
+Number parse_number(std::string_view text, const char* option) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    reject(std::string(option) + " needs a whole number, not \"" + std::string(text) + "\"");
+  }
+  return value;
+}
+
+Request parse_arguments(int argc, char** argv) {
+  Request request;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--mono") {
+      request.mono = true;
+      continue;
+    }
+    if (option != "--tune" && option != "--file" && option != "--out" && option != "--frames") {
+      reject("unknown option " + std::string(option));
+    }
+    if (i + 1 == argc) reject(std::string(option) + " needs a value");
+    const std::string_view value = argv[++i];
+    if (option == "--tune") request.tune_id = parse_number<uint16_t>(value, "--tune");
+    if (option == "--file") request.tune_file = value;
+    if (option == "--out") request.out = value;
+    if (option == "--frames") request.frames = parse_number<uint64_t>(value, "--frames");
+  }
+  if (request.tune_id.has_value() == !request.tune_file.empty()) {
+    reject("give either --tune ID or --file TUNE");
+  }
+  if (request.out.empty()) reject("--out FILE.wav is missing");
+  return request;
+}
+
+bool is_embedded_tune(uint16_t id) {
+  const CatalogueEntry* entry = find_catalogue_entry(id);
+  const AssetView asset = find_asset(id);
+  return entry && entry->kind == AssetKind::tune && !asset.empty() &&
+         !tune_format_problem(asset.data, asset.size);
+}
+
+std::vector<uint8_t> read_tune_file(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) reject("cannot read " + path);
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (failed) reject("cannot read " + path);
+  if (const char* problem = tune_format_problem(bytes.data(), bytes.size())) {
+    reject(path + " is not a tune: " + problem);
+  }
+  return bytes;
+}
+
+// Plays until the tune is finished or `frames` buffers are out; returns them back to back.
+std::vector<uint8_t> render(const Request& request, const std::vector<uint8_t>& tune_file) {
+  HeadlessSoundDevice device;
+  auto player = std::make_unique<MusicPlayer>(device);
+  if (request.mono) player->use_mono();
+  if (request.tune_id) {
+    player->load_tune(*request.tune_id);
+  } else {
+    player->load_tune_data(tune_file.data());
+  }
+  while (!player->finished && (!request.frames || device.buffers_written() < *request.frames)) {
+    player->play_frame();
+  }
+  return device.take_recording();
+}
+
+int run(int argc, char** argv) {
+  const Request request = parse_arguments(argc, argv);
+  std::vector<uint8_t> tune_file;
+  if (request.tune_id) {
+    if (!is_embedded_tune(*request.tune_id)) {
+      reject("unknown tune id " + std::to_string(*request.tune_id));
+    }
+  } else {
+    tune_file = read_tune_file(request.tune_file);
+  }
+  const std::vector<uint8_t> sound = render(request, tune_file);
+  if (!write_wav_file(request.out, sound.data(), sound.size())) {
+    std::fprintf(stderr, "volmira-render: cannot write %s\n", request.out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace volmira
+
+int main(int argc, char** argv) {
+  return volmira::run(argc, argv);
+}
