@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "sound/music_player.h"
 #include "sound/noise_register.h"
 
@@ -103,49 +105,112 @@ void apply_shape_rule(uint8_t shape, int32_t& pos, int32_t& step) {
   }
 }
 
-void step_tones(MusicPlayer& chip) {
-  for (int channel = 0; channel < 3; ++channel) {
-    if (++chip.tone_count[channel] >= chip.tone_period[channel]) {
-      chip.tone_count[channel] = 0;
-      chip.tone_out[channel] = ~chip.tone_out[channel];
-    }
-  }
-}
-
-void step_noise(MusicPlayer& chip) {
-  if (++chip.noise_count >= chip.noise_period) {
-    chip.noise_count = 0;
-    chip.noise_shift = next_noise_shift(chip.noise_shift);
-    chip.noise_out = noise_output(chip.noise_shift);
-  }
-}
-
-void step_envelope(MusicPlayer& chip) {
-  if (++chip.envelope_count >= chip.envelope_period) {
-    chip.envelope_count = 0;
-    chip.envelope_pos += chip.envelope_step;
-    if (chip.envelope_pos < 0 || chip.envelope_pos > envelope_top) {
-      apply_shape_rule(stored(chip, shape_register) & 0x0F, chip.envelope_pos, chip.envelope_step);
-    }
-  }
-}
-
-// What one channel's amplitude register asks for, read once per advance.
-struct ChannelAmplitude {
-  bool follows_envelope;
-  uint32_t fixed_index;  // 2 × volume + 1
+// A generator's counter while ticks run, held as the ticks left until it fires.
+// The counter is incremented on every tick and fires once it reaches its period,
+// then restarts from 0; so it fires every max(period, 1) ticks, and on the next
+// tick when the period has been lowered below it.
+struct Countdown {
+  uint32_t every;  // max(period, 1)
+  uint32_t left;   // 1..every
 };
 
-ChannelAmplitude read_amplitude(const MusicPlayer& chip, int channel) {
-  const uint32_t amplitude = stored(chip, first_amplitude_register + channel);
-  return {(amplitude & envelope_mode_bit) != 0, 2 * (amplitude & 0x0F) + 1};
+Countdown start_countdown(uint32_t count, uint32_t period) {
+  return {std::max(period, 1u), count >= period ? 1u : period - count};
 }
 
-uint32_t level_index(const MusicPlayer& chip, const ChannelAmplitude& amplitude, int channel) {
+uint32_t count_of(const Countdown& countdown) {
+  return countdown.every - countdown.left;
+}
+
+// Passes `ticks` ticks, never more than are left; true when the last of them fires.
+bool pass(Countdown& countdown, uint32_t ticks) {
+  countdown.left -= ticks;
+  if (countdown.left != 0) return false;
+  countdown.left = countdown.every;
+  return true;
+}
+
+// The generators, copied out of the player while a run of ticks is in progress so
+// that they stay in registers across the calls to the synthesiser (which touches
+// none of them).
+struct RunningChip {
+  Countdown tone_timers[3];
+  uint32_t tone_out[3];
+  Countdown noise_timer;
+  uint32_t noise_shift, noise_out;
+  Countdown envelope_timer;
+  int32_t envelope_pos, envelope_step;
+};
+
+RunningChip load_generators(const MusicPlayer& chip) {
+  RunningChip run;
+  for (int channel = 0; channel < 3; ++channel) {
+    run.tone_timers[channel] = start_countdown(chip.tone_count[channel], chip.tone_period[channel]);
+    run.tone_out[channel] = chip.tone_out[channel];
+  }
+  run.noise_timer = start_countdown(chip.noise_count, chip.noise_period);
+  run.noise_shift = chip.noise_shift;
+  run.noise_out = chip.noise_out;
+  run.envelope_timer = start_countdown(chip.envelope_count, chip.envelope_period);
+  run.envelope_pos = chip.envelope_pos;
+  run.envelope_step = chip.envelope_step;
+  return run;
+}
+
+void store_generators(MusicPlayer& chip, const RunningChip& run) {
+  for (int channel = 0; channel < 3; ++channel) {
+    chip.tone_count[channel] = count_of(run.tone_timers[channel]);
+    chip.tone_out[channel] = run.tone_out[channel];
+  }
+  chip.noise_count = count_of(run.noise_timer);
+  chip.noise_shift = run.noise_shift;
+  chip.noise_out = run.noise_out;
+  chip.envelope_count = count_of(run.envelope_timer);
+  chip.envelope_pos = run.envelope_pos;
+  chip.envelope_step = run.envelope_step;
+}
+
+// Passes `ticks` ticks on every generator, firing those due on the last of them,
+// in the chip's order: tones A, B, C, noise, envelope.
+void pass_generators(RunningChip& run, const MusicPlayer& chip, uint32_t ticks) {
+  for (int channel = 0; channel < 3; ++channel) {
+    if (pass(run.tone_timers[channel], ticks)) run.tone_out[channel] = ~run.tone_out[channel];
+  }
+  if (pass(run.noise_timer, ticks)) {
+    run.noise_shift = next_noise_shift(run.noise_shift);
+    run.noise_out = noise_output(run.noise_shift);
+  }
+  if (pass(run.envelope_timer, ticks)) {
+    run.envelope_pos += run.envelope_step;
+    if (run.envelope_pos < 0 || run.envelope_pos > envelope_top) {
+      apply_shape_rule(stored(chip, shape_register) & 0x0F, run.envelope_pos, run.envelope_step);
+    }
+  }
+}
+
+// Ticks up to the next firing of any generator, at most `limit`.
+uint32_t ticks_to_next_firing(const RunningChip& run, uint32_t limit) {
+  return std::min({limit, run.tone_timers[0].left, run.tone_timers[1].left, run.tone_timers[2].left,
+                   run.noise_timer.left, run.envelope_timer.left});
+}
+
+// What one channel's amplitude register and mixer bits ask for, fixed for a run.
+struct ChannelMix {
+  bool follows_envelope;
+  uint32_t fixed_index;  // 2 × volume + 1
+  uint32_t tone_off, noise_off;
+};
+
+ChannelMix read_channel_mix(const MusicPlayer& chip, int channel) {
+  const uint32_t amplitude = stored(chip, first_amplitude_register + channel);
+  return {(amplitude & envelope_mode_bit) != 0, 2 * (amplitude & 0x0F) + 1, chip.tone_off[channel],
+          chip.noise_off[channel]};
+}
+
+uint32_t level_index(const RunningChip& run, const ChannelMix& mix, int channel) {
   const uint32_t index =
-      amplitude.follows_envelope ? static_cast<uint32_t>(chip.envelope_pos) : amplitude.fixed_index;
-  return index & (chip.noise_out | chip.noise_off[channel]) &
-         (chip.tone_out[channel] | chip.tone_off[channel]);
+      mix.follows_envelope ? static_cast<uint32_t>(run.envelope_pos) : mix.fixed_index;
+  return index & (run.noise_out | mix.noise_off) & (run.tone_out[channel] | mix.tone_off);
 }
 
 }  // namespace
@@ -159,20 +224,24 @@ void MusicPlayer::write_register(uint8_t reg, uint8_t value) {
 
 void MusicPlayer::advance_chip() {
   const uint32_t target = (now * tick_factor) >> 16;
-  const ChannelAmplitude amplitudes[3] = {read_amplitude(*this, 0), read_amplitude(*this, 1),
-                                          read_amplitude(*this, 2)};
-  const uint32_t first = ticks_done + 1;
+  const ChannelMix mixes[3] = {read_channel_mix(*this, 0), read_channel_mix(*this, 1),
+                               read_channel_mix(*this, 2)};
   const uint32_t reached = ticks_done;
   ticks_done = target;
   if (reached >= target) return;
 
-  for (uint32_t tick = first; tick <= target; ++tick) {
-    step_tones(*this);
-    step_noise(*this);
-    step_envelope(*this);
-    const uint32_t a = level_index(*this, amplitudes[0], 0);
-    const uint32_t b = level_index(*this, amplitudes[1], 1);
-    const uint32_t c = level_index(*this, amplitudes[2], 2);
+  // Between firings no generator output changes, so neither does the mix: the
+  // ticks up to the next firing are passed together. The first tick is always
+  // mixed, since the levels in force may not yet reflect a register just written.
+  RunningChip run = load_generators(*this);
+  uint32_t tick = reached;
+  uint32_t ticks = 1;
+  for (;;) {
+    tick += ticks;
+    pass_generators(run, *this, ticks);
+    const uint32_t a = level_index(run, mixes[0], 0);
+    const uint32_t b = level_index(run, mixes[1], 1);
+    const uint32_t c = level_index(run, mixes[2], 2);
     const int32_t left = level_tables[0][a] + level_tables[2][b] + level_tables[4][c];
     const int32_t right = level_tables[1][a] + level_tables[3][b] + level_tables[5][c];
     if (left != level_left || right != level_right) {
@@ -180,7 +249,10 @@ void MusicPlayer::advance_chip() {
       level_left = left;
       level_right = right;
     }
+    if (tick == target) break;
+    ticks = ticks_to_next_firing(run, target - tick);
   }
+  store_generators(*this, run);
 }
 
 }  // namespace volmira

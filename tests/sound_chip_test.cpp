@@ -19,31 +19,37 @@ uint32_t time_of_tick(uint32_t tick) {
   return static_cast<uint32_t>((uint64_t{tick} * 65536 + 4054) / 4055);
 }
 
+// Starts a tune frame the way the frame player does.
+void begin_frame(MusicPlayer& chip) {
+  std::fill(std::begin(chip.frame_buffer), std::end(chip.frame_buffer), 0u);
+  chip.ticks_done = 0;
+  chip.position = 0;
+  chip.next_left = chip.next_right = chip.open_left = chip.open_right = 0;
+}
+
+// Writes a register at the tick already reached, so that no tick runs.
+void write_without_ticks(MusicPlayer& chip, uint8_t reg, uint8_t value) {
+  chip.now = time_of_tick(chip.ticks_done);
+  chip.write_register(reg, value);
+}
+
+// Runs `count` more ticks in one advance, starting a new frame when this one is full.
+void advance_by(MusicPlayer& chip, uint32_t count) {
+  if (chip.ticks_done + count > frame_ticks) begin_frame(chip);
+  const uint32_t target = chip.ticks_done + count;
+  chip.now = time_of_tick(target);
+  chip.advance_chip();
+  ASSERT_EQ(chip.ticks_done, target);
+}
+
 class SoundChipTest : public ::testing::Test {
  protected:
   FakeSoundDevice device;
   std::unique_ptr<MusicPlayer> chip = std::make_unique<MusicPlayer>(device);
 
-  // Starts a tune frame the way the frame player does.
-  void start_frame() {
-    std::fill(std::begin(chip->frame_buffer), std::end(chip->frame_buffer), 0u);
-    chip->ticks_done = 0;
-    chip->position = 0;
-    chip->next_left = chip->next_right = chip->open_left = chip->open_right = 0;
-  }
-  // Writes a register at the tick already reached, so that no tick runs.
-  void set(uint8_t reg, uint8_t value) {
-    chip->now = time_of_tick(chip->ticks_done);
-    chip->write_register(reg, value);
-  }
-  // Runs `count` more ticks, starting a new frame when this one is full.
-  void run_ticks(uint32_t count) {
-    if (chip->ticks_done + count > frame_ticks) start_frame();
-    const uint32_t target = chip->ticks_done + count;
-    chip->now = time_of_tick(target);
-    chip->advance_chip();
-    ASSERT_EQ(chip->ticks_done, target);
-  }
+  void start_frame() { begin_frame(*chip); }
+  void set(uint8_t reg, uint8_t value) { write_without_ticks(*chip, reg, value); }
+  void run_ticks(uint32_t count) { advance_by(*chip, count); }
   uint8_t stored(int reg) const { return chip->registers[reg].load(); }
 };
 
@@ -366,6 +372,42 @@ TEST_F(SoundChipTest, AWriteWhoseTargetIsNotAheadRunsNoTicks) {
     EXPECT_EQ(chip->level_left, 0);
     EXPECT_EQ(chip->position, 0u);
     EXPECT_EQ(stored(8), 15);
+  }
+}
+
+// A frame's ticks run in one advance must come out exactly as when run one at a
+// time: the levels handed over and every generator's state.
+TEST_F(SoundChipTest, OneLongAdvanceMatchesSingleTicks) {
+  FakeSoundDevice other_device;
+  auto single = std::make_unique<MusicPlayer>(other_device);
+  struct Frame {
+    uint8_t values[14];
+  };
+  const Frame frames[] = {
+      {{3, 0, 7, 0, 50, 0, 2, 0x00, 0x10, 13, 15, 5, 0, 10}},
+      {{0, 0, 1, 0, 200, 1, 0, 0x20, 0x10, 0x10, 9, 0, 0, 14}},
+      {{17, 0, 29, 0, 2, 0, 31, 0x38, 15, 0x10, 0x10, 40, 0, 8}},
+      {{255, 15, 1, 0, 90, 0, 5, 0x07, 0x10, 4, 0x10, 1, 0, 13}},
+  };
+  for (const Frame& frame : frames) {
+    for (MusicPlayer* player : {chip.get(), single.get()}) {
+      begin_frame(*player);
+      for (uint8_t reg = 0; reg < 14; ++reg) write_without_ticks(*player, reg, frame.values[reg]);
+    }
+    run_ticks(frame_ticks);
+    for (uint32_t tick = 0; tick < frame_ticks; ++tick) advance_by(*single, 1);
+    for (MusicPlayer* player : {chip.get(), single.get()}) player->render_to(56576);
+    ASSERT_TRUE(std::equal(chip->frame_buffer, chip->frame_buffer + 884, single->frame_buffer));
+    for (int channel = 0; channel < 3; ++channel) {
+      ASSERT_EQ(chip->tone_count[channel], single->tone_count[channel]);
+      ASSERT_EQ(chip->tone_out[channel], single->tone_out[channel]);
+    }
+    ASSERT_EQ(chip->noise_count, single->noise_count);
+    ASSERT_EQ(chip->noise_shift, single->noise_shift);
+    ASSERT_EQ(chip->noise_out, single->noise_out);
+    ASSERT_EQ(chip->envelope_count, single->envelope_count);
+    ASSERT_EQ(chip->envelope_pos, single->envelope_pos);
+    ASSERT_EQ(chip->envelope_step, single->envelope_step);
   }
 }
 
