@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace volmira {
+
+// A click of volmira-headless: a left-button press and release at this client
+// position, delivered just before show frame `frame`.
+struct ScriptedClick {
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t frame = 0;
+};
+
+// The command line of volmira-headless:
+//   --frames N --out-dir DIR [--tick-ms MS] [--click BUTTON@F]... [--snapshot F]... [--audio]
+struct HeadlessOptions {
+  uint32_t frames = 0;
+  std::string out_dir;
+  uint32_t tick_ms = 7;
+  std::vector<ScriptedClick> clicks;
+  std::vector<uint32_t> snapshots;
+  bool audio = false;
+};
+
+// The options, or nothing with `error` saying what is wrong.
+std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::string>& args,
+                                                      std::string& error);
+
+}  // namespace volmira
