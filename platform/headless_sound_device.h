@@ -34,8 +34,9 @@ class HeadlessSoundDevice : public SoundDevice {
   // Writes "caption: text" to stderr and exits with status 1.
   [[noreturn]] void fail(const char* text, const char* caption) override;
 
-  // Ends the started threads at their next sleep and waits for them. Call it
-  // before destroying anything those threads use.
+  // Ends the started threads at their next sleep and waits for them; on a clock,
+  // shuts the clock down, which ends the run. Call it before destroying anything
+  // those threads use.
   void stop_threads();
 
   // Everything written so far, buffers back to back, and how many buffers.

@@ -72,7 +72,7 @@ std::vector<uint32_t> wav_samples(const fs::path& path) {
   EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
   EXPECT_EQ(u32_at(bytes, 40), bytes.size() - wav_header_bytes);
   std::vector<uint32_t> words((bytes.size() - wav_header_bytes) / 4);
-  std::memcpy(words.data(), bytes.data() + wav_header_bytes, words.size() * 4);
+  if (!words.empty()) std::memcpy(words.data(), bytes.data() + wav_header_bytes, words.size() * 4);
   return words;
 }
 
@@ -159,6 +159,7 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
       {"--tune 114 " + file + "good.bin", "either"},
       {"--out " + out + " --tune 60000", "unknown tune id 60000"},
       {"--out " + out + " --tune 109", "unknown tune id 109"},
+      {"--out " + out + " --tune 70000", "unknown tune id 70000"},
       {"--out " + out + " --tune twelve", "--tune needs a whole number"},
       {file + "good.bin --frames -1", "--frames needs a whole number"},
       {file + "missing.bin", "cannot read"},

@@ -26,7 +26,7 @@ namespace {
 constexpr int bad_input_status = 2;
 
 struct Request {
-  std::optional<uint16_t> tune_id;
+  std::optional<uint32_t> tune_id;
   std::string tune_file;
   std::string out;
   bool mono = false;
@@ -61,7 +61,7 @@ Request parse_arguments(int argc, char** argv) {
     }
     if (i + 1 == argc) reject(std::string(option) + " needs a value");
     const std::string_view value = argv[++i];
-    if (option == "--tune") request.tune_id = parse_number<uint16_t>(value, "--tune");
+    if (option == "--tune") request.tune_id = parse_number<uint32_t>(value, "--tune");
     if (option == "--file") request.tune_file = value;
     if (option == "--out") request.out = value;
     if (option == "--frames") request.frames = parse_number<uint64_t>(value, "--frames");
@@ -73,9 +73,10 @@ Request parse_arguments(int argc, char** argv) {
   return request;
 }
 
-bool is_embedded_tune(uint16_t id) {
-  const CatalogueEntry* entry = find_catalogue_entry(id);
-  const AssetView asset = find_asset(id);
+bool is_embedded_tune(uint32_t id) {
+  if (id > UINT16_MAX) return false;
+  const CatalogueEntry* entry = find_catalogue_entry(static_cast<uint16_t>(id));
+  const AssetView asset = find_asset(static_cast<uint16_t>(id));
   return entry && entry->kind == AssetKind::tune && !asset.empty() &&
          !tune_format_problem(asset.data, asset.size);
 }
