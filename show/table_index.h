@@ -11,11 +11,6 @@ inline uint8_t low_byte(int64_t whole) {
   return static_cast<uint8_t>(whole);
 }
 
-// The index of a value truncated toward zero.
-inline uint8_t trunc_index(double value) {
-  return low_byte(static_cast<int64_t>(value));
-}
-
 // The index of a value rounded up.
 inline uint8_t ceil_index(double value) {
   return low_byte(static_cast<int64_t>(std::ceil(value)));
