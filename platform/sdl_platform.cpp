@@ -1,5 +1,7 @@
 #include "platform/sdl_platform.h"
 
+#include <SDL_syswm.h>
+
 #include <cstring>
 
 namespace volmira {
@@ -39,7 +41,8 @@ Message window_message(const SDL_WindowEvent& event, bool& is_message) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
       return {MessageKind::close, 0, 0};
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    // Restoring is what activation must answer. Focus arrives only after the click
+    // that gave it, and taken as activation it would end the drag that click began.
     case SDL_WINDOWEVENT_RESTORED:
       return {MessageKind::activate_app, 1, 0};
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -56,6 +59,9 @@ SdlPlatform::SdlPlatform(SoundDevice& sound_device) : sound_device(sound_device)
 
 bool SdlPlatform::register_window_class(const char*) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window surface goes straight to the window system: through OpenGL, which may
+  // be software rendering, each paint costs a hundred times more.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -115,6 +121,10 @@ bool SdlPlatform::paint_due() {
 }
 
 bool SdlPlatform::peek_message(Message& message) {
+  if (minimize_pending) {
+    minimize_pending = false;
+    SDL_MinimizeWindow(window);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (translate(event, message)) return true;
@@ -141,11 +151,16 @@ void SdlPlatform::present(const uint32_t* pixels, int32_t width, int32_t height)
 }
 
 void SdlPlatform::show_window() {
+  minimize_pending = false;
   SDL_ShowWindow(window);
 }
 
+// The window system reports a restore only after it happened, and the activation
+// message that answers it asks to minimise once more before it shows the window: a
+// minimise is therefore carried out once the message is handled, unless a show
+// followed it.
 void SdlPlatform::minimize_window() {
-  SDL_MinimizeWindow(window);
+  minimize_pending = true;
 }
 
 Point SdlPlatform::window_origin() {
@@ -161,6 +176,20 @@ Point SdlPlatform::client_to_screen(Point client) {
 
 Point SdlPlatform::cursor_position() {
   Point cursor;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // On X11, SDL's global mouse state is refreshed only by raw input events, which the
+  // pointer grab of a held button holds back: during a drag it would not move.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    ::Window root, child;
+    int window_x, window_y;
+    unsigned int buttons;
+    XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &cursor.x, &cursor.y,
+                  &window_x, &window_y, &buttons);
+    return cursor;
+  }
+#endif
   SDL_GetGlobalMouseState(&cursor.x, &cursor.y);
   return cursor;
 }

@@ -48,6 +48,7 @@ class SdlPlatform : public Platform {
   SDL_Window* window = nullptr;
   uint32_t paint_interval_ms = 0;
   uint32_t last_paint_ms = 0;
+  bool minimize_pending = false;
   bool quit_posted = false;
   bool invalidated = false;
 };
