@@ -61,6 +61,27 @@ TEST(SdlSoundDevice, PlaysTheBuffersInOrderAndMarksEachDone) {
       << "something other than silence precedes the buffers";
 }
 
+TEST(SdlSoundDevice, MarksBuffersDoneInOrderAsTheDeviceConsumesThem) {
+  use_disk_audio("sdl_sound_device_paced.raw");
+  setenv("SDL_DISKAUDIODELAY", "5", 1);  // a few milliseconds per device period
+  std::vector<uint8_t> bytes(3528, 1);
+  SdlSoundDevice device;
+  ASSERT_TRUE(device.open_output());
+  SoundBuffer headers[3];
+  for (auto& header : headers) {
+    header.data = bytes.data();
+    header.length = static_cast<uint32_t>(bytes.size());
+    ASSERT_EQ(device.write(header), 0);
+  }
+  EXPECT_FALSE(headers[2].done) << "done before the device could have taken it";
+  for (int wait = 0; wait < 2000 && !headers[2].done; ++wait) {
+    device.sleep_ms(1);
+    ASSERT_TRUE(!headers[1].done || headers[0].done);
+    ASSERT_TRUE(!headers[2].done || headers[1].done);
+  }
+  EXPECT_TRUE(headers[2].done);
+}
+
 TEST(SdlSoundDevice, OpeningFailsCleanlyWithoutADevice) {
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   SdlSoundDevice device;
