@@ -63,6 +63,7 @@ TEST(VolmiraHeadless, BadArgumentsExitWithStatus2) {
       "--frames 10 --out-dir " + dir + " --click next",
       "--frames 10 --out-dir " + dir + " --click next@0",
       "--frames 10 --out-dir " + dir + " --snapshot 11",
+      "--frames 10 --out-dir " + dir + " --click stop@11",
       "--frames 10 --out-dir " + dir + " --snapshot",
       "--frames 10 --out-dir " + dir + " --loud",
   };

@@ -104,6 +104,10 @@ std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::str
     if (frame > options.frames)
       return reject("--snapshot " + std::to_string(frame) + " lies beyond --frames");
   }
+  for (const ScriptedClick& click : options.clicks) {
+    if (click.frame > options.frames)
+      return reject("--click at frame " + std::to_string(click.frame) + " lies beyond --frames");
+  }
   return options;
 }
 
