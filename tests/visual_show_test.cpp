@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/application.h"
 #include "assets/asset_lookup.h"
 #include "fake_sound_device.h"
+#include "platform/headless_platform.h"
 
 namespace volmira {
 namespace {
@@ -245,6 +247,61 @@ TEST_F(ShowFixture, EachFrameRunsTheCurrentEffectAndTheScroller) {
   EXPECT_EQ(show->rotozoomer.roto_scroll, 1);
   EXPECT_EQ(show->canvas[0], show->rotozoomer.texture.pixels[0]);
   EXPECT_EQ(show->raster_bars.bar_phase, 38 + 24) << "only the running effect moves on";
+}
+
+// The show inside the real Application on the headless platform: clicks travel
+// from the mouse through the button feedback to the transport.
+struct ShowInApplication : ::testing::Test {
+  FakeSoundDevice device;
+  HeadlessPlatform platform{device};
+  Application app{platform};
+  std::unique_ptr<VisualShow> show;
+
+  ShowInApplication() {
+    app.create_window("Volmira by KVR", skin_width, skin_height);
+    show = std::make_unique<VisualShow>(app, device);
+    app.add_part(*show);
+  }
+  // A press and release at a client position before idle tick `tick`.
+  void click_at(int32_t x, int32_t y, uint32_t tick) {
+    platform.queue({MessageKind::left_button_down, 0, pack_position(x, y)}, tick);
+    platform.queue({MessageKind::left_button_up, 0, pack_position(x, y)}, tick);
+  }
+  void run_until(uint32_t tick) {
+    platform.queue({MessageKind::close}, tick);
+    app.run_message_loop();
+  }
+  bool info_window_black() const {
+    for (int y = 23; y <= 29; ++y)
+      for (int x = 15; x <= 270; ++x)
+        if (platform.framebuffer[y * skin_width + x] != 0) return false;
+    return true;
+  }
+};
+
+TEST_F(ShowInApplication, AClickActsOnceThoughItsButtonLooksPressedFor30Paints) {
+  click_at(274, 224, 10);  // next
+  click_at(274, 224, 20);  // ignored: the button still looks pressed
+  click_at(274, 224, 60);  // next again
+  run_until(120);
+  EXPECT_EQ(show->transport->playlist_index, 2);
+  EXPECT_FALSE(app.controls().press_pending);
+}
+
+TEST_F(ShowInApplication, StopBlanksTheInformationLine) {
+  click_at(274, 207, 300);
+  run_until(340);
+  EXPECT_TRUE(show->player->stopped);
+  EXPECT_TRUE(info_window_black());
+}
+
+TEST_F(ShowInApplication, PreviousAfterAStopPlaysTheLastEntryWithItsTitleSlidingIn) {
+  click_at(274, 207, 300);  // stop
+  click_at(274, 171, 360);  // previous
+  run_until(420);
+  EXPECT_EQ(show->transport->playlist_index, 25);
+  EXPECT_FALSE(show->player->stopped);
+  EXPECT_FALSE(info_window_black());
 }
 
 }  // namespace
