@@ -162,6 +162,26 @@ TEST_F(FramePlayer, NothingIsSubmittedAndTheChipStandsStillWhileStoppedOrFinishe
   expect_standing_still();
 }
 
+TEST_F(FramePlayer, WaitsForRoomInTheRingWithoutHoldingTheFrameLock) {
+  device.play_instantly = false;
+  load(repeated(loud_a_frame(), 8));
+  for (int frame = 0; frame < 5; ++frame) player->play_frame();
+  bool lock_free_while_waiting = true;
+  device.on_sleep = [&] {
+    // The main thread's operations must get in while the device plays.
+    if (player->frame_lock.try_lock()) {
+      player->frame_lock.unlock();
+    } else {
+      lock_free_while_waiting = false;
+    }
+    if (device.sleeps == 2) device.play_one();
+  };
+  player->play_frame();
+  EXPECT_EQ(device.sleeps, 2);
+  EXPECT_EQ(device.written.size(), 6u);
+  EXPECT_TRUE(lock_free_while_waiting);
+}
+
 TEST_F(FramePlayer, WordZeroEqualsWordOneInEveryBuffer) {
   // A busy tune: moving tone periods, noise, and the envelope on channel C.
   std::vector<TuneFrame> frames;
