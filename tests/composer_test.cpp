@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/composer/note_table.h"
+#include "tools/composer/song_error.h"
+#include "tools/composer/song_parser.h"
+#include "tools/composer/song_renderer.h"
+#include "tools/composer/value_table.h"
+
+namespace volmira::composer {
+namespace {
+
+TEST(ComposerNoteTable, TunesToTheChipClock) {
+  const struct {
+    const char* name;
+    int period;
+  } cases[] = {{"A4", 252},  {"A-4", 252}, {"C4", 424},  {"A2", 1008}, {"C1", 3391},
+               {"A0", 4033}, {"A5", 126},  {"C#4", 400}, {"Db4", 400}, {"B3", 449}};
+  for (const auto& c : cases) {
+    size_t length = 0;
+    const auto semitone = parse_note_name(c.name, length);
+    ASSERT_TRUE(semitone) << c.name;
+    EXPECT_EQ(length, std::string(c.name).size()) << c.name;
+    EXPECT_EQ(tone_period(*semitone), c.period) << c.name;
+  }
+}
+
+TEST(ComposerNoteTable, RejectsWhatIsNotANote) {
+  for (const char* name : {"H4", "C9", "C", "c4", "Cb0", "#4"}) {
+    size_t length = 0;
+    EXPECT_FALSE(parse_note_name(name, length)) << name;
+  }
+}
+
+TEST(ComposerValueTable, LoopsFromTheMarkOrHoldsTheLastValue) {
+  const ValueTable looped = read_value_table({"15", "12", "|", "10", "9"}, read_number);
+  const ValueTable held = read_value_table({"3..1", "7*2"}, read_number);
+  const int looped_values[] = {15, 12, 10, 9, 10, 9, 10};
+  const int held_values[] = {3, 2, 1, 7, 7, 7, 7};
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_EQ(looped.at(k), looped_values[k]) << k;
+    EXPECT_EQ(held.at(k), held_values[k]) << k;
+  }
+  EXPECT_THROW(read_value_table({"1", "|"}, read_number), std::invalid_argument);
+}
+
+// A song around `body` with the given frame count and order list.
+std::string song_text(int frames, const std::string& body, const std::string& order) {
+  return "song 1\ntitle \"A Test Tune of Exactly 32 Chars\"\ncredit \"Music by KVR for Volmira in "
+         "2026\"\n"
+         "frames " +
+         std::to_string(frames) + "\nloop 0\ntempo 4\n" + body + "\norder\n" + order + "\n";
+}
+
+const char* const plain_instrument = "inst beep\n vol 15 14 | 13 12\n";
+
+TEST(ComposerEnvelopeBass, LocksTheTonePeriodAndRestartsOnlyOnNewNotes) {
+  for (const int shape : {8, 10, 12, 14}) {
+    const int ratio = shape == 8 || shape == 12 ? 16 : 32;
+    const std::string body = "inst buzz\n env " + std::to_string(shape) +
+                             "\n vol e\n mix T\ntrack bass buzz\n A1 . C2 . D2& . = .\n";
+    const Rendering rendering = render_song(parse_song(song_text(40, body, "A:bass")));
+    const auto& frames = rendering.frames;
+    for (int f = 0; f < 24; ++f) {
+      const int tone = frames[f][0] | frames[f][1] << 8;
+      const int envelope = frames[f][11] | frames[f][12] << 8;
+      EXPECT_EQ(tone, ratio * envelope) << "shape " << shape << " frame " << f;
+      EXPECT_EQ(frames[f][8], 16) << f;
+      const bool note_starts = f == 0 || f == 8;  // D2 is legato: no restart
+      EXPECT_EQ(frames[f][13], note_starts ? shape : 255) << "shape " << shape << " frame " << f;
+    }
+    EXPECT_EQ(frames[0][11] | frames[0][12] << 8, (tone_period(21) + ratio / 2) / ratio);
+    EXPECT_EQ(frames[24][8], 0);  // note off
+  }
+}
+
+TEST(ComposerEnvelopeBass, AllowsOneChannelOnTheEnvelopeAtATime) {
+  const std::string body = "inst buzz\n env 8\n vol e\ntrack bass buzz\n A1 . .\n";
+  EXPECT_THROW(render_song(parse_song(song_text(24, body, "A:bass B:bass"))), SongError);
+}
+
+TEST(ComposerFit, FillsTheExactFrameCountWithTheTail) {
+  const std::string body = std::string(plain_instrument) + "track t beep\n C4 . E4 .\n";
+  const Rendering rendering = render_song(parse_song(song_text(100, body, "A:t x3")));
+  EXPECT_EQ(rendering.written_frames, 48);
+  ASSERT_EQ(rendering.frames.size(), 100u);
+  EXPECT_GT(rendering.frames[98][8], 0);  // the held note sounds on in the tail
+  EXPECT_EQ(rendering.frames[99][8], 0);  // the unheard last frame is silent
+}
+
+TEST(ComposerFit, FadesTheLastFramesToSilence) {
+  const std::string body = std::string(plain_instrument) + "fade 10\ntrack t beep\n C4 . E4 .\n";
+  const auto frames = render_song(parse_song(song_text(40, body, "A:t x2"))).frames;
+  EXPECT_EQ(frames[29][8], 12);  // before the fade; E4 from frame 24, volume looping 13 12
+  EXPECT_EQ(frames[30][8], 13 * 9 / 10);
+  EXPECT_EQ(frames[37][8], 12 * 2 / 10);
+  EXPECT_EQ(frames[38][8], 13 * 1 / 10);
+  EXPECT_EQ(frames[39][8], 0);
+}
+
+TEST(ComposerFit, RefusesMusicThatDoesNotFit) {
+  const std::string body = std::string(plain_instrument) + "track t beep\n C4 . E4 .\n";
+  EXPECT_THROW(render_song(parse_song(song_text(47, body, "A:t x3"))), SongError);   // too long
+  EXPECT_THROW(render_song(parse_song(song_text(549, body, "A:t x3"))), SongError);  // long tail
+  EXPECT_NO_THROW(render_song(parse_song(song_text(548, body, "A:t x3"))));
+  const std::string late = std::string(plain_instrument) + "track t beep\n .*30 C4\n";
+  EXPECT_THROW(render_song(parse_song(song_text(200, late, "A:t"))), SongError);  // silent start
+}
+
+TEST(ComposerTracks, ExpandsGroupsDrumsAndEchoes) {
+  const std::string body = std::string(plain_instrument) +
+                           "inst hat\n vol 9 5\n mix N3\ndrum h hat C6 12\n"
+                           "track t beep !10\n [C4 .]*2 :h.\n"
+                           "echo e t 1 !6\n";
+  const Song song = parse_song(song_text(200, body, "A:t B:e"));
+  const Track& track = song.tracks[0];
+  ASSERT_EQ(track.rows.size(), 6u);
+  EXPECT_EQ(track.rows[2].kind, Row::Kind::note);
+  EXPECT_EQ(track.rows[3].kind, Row::Kind::hold);
+  EXPECT_FALSE(track.rows[4].transposable);
+  EXPECT_EQ(track.rows[4].volume, 12);
+  const Track& echo = song.tracks[1];
+  ASSERT_EQ(echo.rows.size(), 6u);
+  EXPECT_EQ(echo.rows[0].kind, Row::Kind::hold);
+  EXPECT_EQ(echo.rows[1].kind, Row::Kind::note);
+  EXPECT_EQ(echo.rows[1].volume, 6);
+  const auto frames = render_song(song).frames;
+  EXPECT_EQ(frames[0][8], 15 * 10 / 15);
+  EXPECT_EQ(frames[4][9], 15 * 6 / 15);
+  EXPECT_EQ(frames[16][8], 9 * 12 / 15);  // the hat: noise on, tone off
+  EXPECT_EQ(frames[16][7] & 0x09, 0x01);
+  EXPECT_EQ(frames[16][6], 3);
+}
+
+TEST(ComposerTracks, OverlayBorrowsTheChannelForItsTable) {
+  const std::string body = std::string(plain_instrument) +
+                           "inst kick\n vol 15 10\n arp 0 -12\ndrum k kick C3\n"
+                           "track t beep\n C5 .*3\ntrack d\n :k...\n";
+  const auto frames = render_song(parse_song(song_text(100, body, "A:t DA:d"))).frames;
+  EXPECT_EQ(frames[0][0] | frames[0][1] << 8, tone_period(36));
+  EXPECT_EQ(frames[1][0] | frames[1][1] << 8, tone_period(24));
+  EXPECT_EQ(frames[2][0] | frames[2][1] << 8, tone_period(60));  // the held C5 again
+  EXPECT_EQ(frames[2][8], 13);
+}
+
+TEST(ComposerParser, NamesTheLineOfAFault) {
+  try {
+    parse_song(song_text(100, "track t\n C4 . Q7\n", "A:t"));
+    FAIL() << "no error";
+  } catch (const SongError& error) {
+    EXPECT_EQ(error.line, 8);
+  }
+  EXPECT_THROW(parse_song(song_text(100, "inst x\n vol 1\n", "A:nothing")), SongError);
+}
+
+}  // namespace
+}  // namespace volmira::composer

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/asset_lookup.h"
+#include "assets/catalogue.h"
+#include "player/tune_format.h"
+#include "tests/asset_regeneration.h"
+
+namespace volmira {
+namespace {
+
+struct TuneEntry {
+  uint16_t id;
+  uint16_t frames;
+};
+
+// The 26 tunes of the playlist with their frame counts.
+constexpr TuneEntry tune_entries[] = {
+    {101, 6336}, {102, 9024},  {103, 7835},  {104, 5568}, {111, 8448}, {112, 10176}, {113, 9177},
+    {114, 6555}, {115, 5760},  {116, 14592}, {117, 9984}, {118, 8155}, {119, 6524},  {120, 6816},
+    {121, 8795}, {122, 3648},  {123, 7680},  {124, 8640}, {125, 9216}, {126, 9920},  {127, 9115},
+    {129, 5120}, {130, 11370}, {131, 4352},  {132, 7098}, {133, 6875}};
+constexpr uint16_t looping_tune_frame = 672;  // the one tune whose header names a loop frame
+
+struct TuneText {
+  std::string title, credit;
+  size_t planes_offset;
+};
+
+TuneText texts_of(const AssetView& tune) {
+  const char* title = reinterpret_cast<const char*>(tune.data + 8);
+  const char* credit = title + std::strlen(title) + 1;
+  return {title, credit,
+          static_cast<size_t>(credit + std::strlen(credit) + 1 -
+                              reinterpret_cast<const char*>(tune.data))};
+}
+
+std::vector<TuneEntry> written_tunes() {
+  std::vector<TuneEntry> written;
+  for (const TuneEntry& entry : tune_entries) {
+    if (!find_asset(entry.id).empty()) written.push_back(entry);
+  }
+  return written;
+}
+
+uint16_t u16_at(const uint8_t* data) {
+  return static_cast<uint16_t>(data[0] | data[1] << 8);
+}
+
+void expect_text_rule(const std::string& text, size_t shortest, size_t longest, int id) {
+  EXPECT_GE(text.size(), shortest) << id << ": \"" << text << "\"";
+  EXPECT_LE(text.size(), longest) << id << ": \"" << text << "\"";
+  bool lower = false, upper = false;
+  for (char c : text) {
+    EXPECT_GE(c, 32) << id;
+    EXPECT_LE(c, 121) << id << ": \"" << text << "\"";
+    lower |= c >= 'a' && c <= 'z';
+    upper |= c >= 'A' && c <= 'Z';
+  }
+  EXPECT_TRUE(lower && upper) << id << ": mixed case expected in \"" << text << "\"";
+}
+
+TEST(TuneAssets, HaveTheirExactLayoutSizeAndTexts) {
+  for (const TuneEntry& entry : written_tunes()) {
+    const AssetView tune = find_asset(entry.id);
+    ASSERT_EQ(tune_format_problem(tune.data, tune.size), nullptr) << entry.id;
+    EXPECT_EQ(std::memcmp(tune.data, "KVR!", 4), 0) << entry.id;
+    EXPECT_EQ(u16_at(tune.data + 4), entry.frames) << entry.id;
+    EXPECT_EQ(tune.size, find_catalogue_entry(entry.id)->size) << entry.id;
+    const TuneText text = texts_of(tune);
+    expect_text_rule(text.title, 30, 32, entry.id);
+    expect_text_rule(text.credit, 31, 32, entry.id);
+    EXPECT_NE(text.credit.find("KVR"), std::string::npos) << entry.id << ": credit the disk";
+  }
+}
+
+TEST(TuneAssets, WriteOnlyEnvelopeShapesOrTheNoRestartMarkInPlane13) {
+  for (const TuneEntry& entry : written_tunes()) {
+    const AssetView tune = find_asset(entry.id);
+    const uint8_t* plane13 = tune.data + texts_of(tune).planes_offset + 13u * entry.frames;
+    int restarts = 0;
+    for (int f = 0; f < entry.frames; ++f) {
+      const uint8_t v = plane13[f];
+      ASSERT_TRUE(v == 255 || v == 8 || v == 10 || v == 12 || v == 14)
+          << entry.id << " frame " << f << ": " << int(v);
+      restarts += v != 255;
+    }
+    EXPECT_LT(restarts, entry.frames / 2) << entry.id << ": most frames leave the envelope alone";
+  }
+}
+
+TEST(TuneAssets, LoopFrameIsZeroExceptInOneTune) {
+  int looping = 0;
+  for (const TuneEntry& entry : written_tunes()) {
+    const uint16_t loop = u16_at(find_asset(entry.id).data + 6);
+    EXPECT_TRUE(loop == 0 || loop == looping_tune_frame) << entry.id << ": " << loop;
+    looping += loop == looping_tune_frame;
+  }
+  EXPECT_LE(looping, 1);
+  if (written_tunes().size() == std::size(tune_entries)) EXPECT_EQ(looping, 1);
+}
+
+TEST(TuneAssets, RegenerateFromTheirSongSources) {
+  std::vector<int> ids;
+  for (const TuneEntry& entry : written_tunes()) ids.push_back(entry.id);
+  expect_regenerates("volmira-compose", ids);
+}
+
+TEST(TuneAssets, ReportsHowManyOfTheTwentySixAreWritten) {
+  std::string missing;
+  for (const TuneEntry& entry : tune_entries) {
+    if (find_asset(entry.id).empty()) missing += " " + std::to_string(entry.id);
+  }
+  const size_t written = written_tunes().size();
+  RecordProperty("written", static_cast<int>(written));
+  std::cout << written << " of 26 tunes written; missing:" << (missing.empty() ? " none" : missing)
+            << "\n";
+}
+
+}  // namespace
+}  // namespace volmira

@@ -1,0 +1,68 @@
+// volmira-compose OUTDIR [SONGDIR]: compiles every SONGDIR/<id>.song into
+// OUTDIR/<id>.bin (see FORMAT.md beside this file).
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "tools/composer/song_error.h"
+#include "tools/composer/song_parser.h"
+#include "tools/composer/song_renderer.h"
+#include "tools/composer/tune_writer.h"
+
+namespace fs = std::filesystem;
+using namespace volmira::composer;
+
+namespace {
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Compiles one song; reports and returns false on a fault.
+bool compile(const fs::path& source, const fs::path& out_dir) {
+  try {
+    const Song song = parse_song(read_text(source));
+    if (std::to_string(song.id) != source.stem().string()) {
+      throw SongError(
+          0, "song " + std::to_string(song.id) + " in a file named " + source.filename().string());
+    }
+    const Rendering rendering = render_song(song);
+    const std::vector<uint8_t> bytes = tune_asset_bytes(song, rendering.frames);
+    std::ofstream out(out_dir / (source.stem().string() + ".bin"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    std::cout << source.filename().string() << ": " << rendering.written_frames
+              << " frames written, " << song.frames - rendering.written_frames << " of tail, "
+              << song.frames << " in all, " << bytes.size() << " bytes\n";
+    return static_cast<bool>(out);
+  } catch (const SongError& error) {
+    std::cerr << source.string() << ": " << error.what() << "\n";
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::cerr << "usage: volmira-compose OUTDIR [SONGDIR]\n";
+    return 2;
+  }
+  const fs::path out_dir = argv[1];
+  const fs::path song_dir = argc > 2 ? fs::path(argv[2]) : fs::path(VOLMIRA_SONG_DIR);
+  fs::create_directories(out_dir);
+  std::vector<fs::path> sources;
+  for (const auto& entry : fs::directory_iterator(song_dir)) {
+    if (entry.path().extension() == ".song") sources.push_back(entry.path());
+  }
+  std::sort(sources.begin(), sources.end());
+  bool all_compiled = true;
+  for (const fs::path& source : sources) all_compiled &= compile(source, out_dir);
+  return all_compiled ? 0 : 1;
+}

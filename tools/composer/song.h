@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tools/composer/value_table.h"
+
+namespace volmira::composer {
+
+constexpr int channel_count = 3;
+constexpr int envelope_amplitude = 16;  // amplitude register value: follow the envelope
+
+// The `mix` table packs a frame's mixer choice into one value.
+constexpr int mix_tone = 1;
+constexpr int mix_noise = 2;
+constexpr int mix_noise_shift = 8;  // noise period in the bits above
+constexpr int mix_value(bool tone, bool noise, int noise_period) {
+  return (tone ? mix_tone : 0) | (noise ? mix_noise : 0) | noise_period << mix_noise_shift;
+}
+
+struct Vibrato {
+  int delay = 0;  // frames before it starts
+  int cents = 0;  // depth either side
+  int cycle = 0;  // frames per cycle; 0 means no vibrato
+};
+
+struct Instrument {
+  std::string name;
+  ValueTable volume;  // 0..15, or envelope_amplitude
+  ValueTable arpeggio{{0}};
+  ValueTable pitch{{0}};
+  ValueTable mix{{mix_tone}};
+  std::vector<int> release;  // volumes after a note-off, played once
+  Vibrato vibrato;
+  int envelope_shape = 0;  // 8, 10, 12 or 14 for an envelope instrument, else 0
+};
+
+struct Ornament {
+  std::string name;
+  ValueTable offsets;
+};
+
+// One row of a track. A note row with `instrument` or `volume` -1 uses the
+// track's current one.
+struct Row {
+  enum class Kind { hold, off, note };
+  Kind kind = Kind::hold;
+  int semitone = 0;
+  bool transposable = true;  // false for drum hits
+  int instrument = -1;
+  bool sticky_instrument = true;
+  int volume = -1;
+  bool sticky_volume = true;
+  int ornament = -1;
+  int ornament_speed = 1;
+  bool legato = false;
+  int portamento_frames = 0;
+};
+
+struct Track {
+  std::string name;
+  int instrument = -1;  // reset to at each start of the track, -1 for none
+  int volume = -1;
+  std::vector<Row> rows;
+};
+
+// One line of the order list.
+struct Step {
+  std::array<int, channel_count> track{-1, -1, -1};
+  std::array<int, channel_count> transpose{};
+  std::array<int, channel_count> overlay{-1, -1, -1};
+  std::vector<int> tempo;  // empty: the tempo in force goes on
+  int rows = 0;
+  int repeat = 1;
+  int line = 0;
+};
+
+struct Song {
+  int id = 0;
+  std::string title;
+  std::string credit;
+  int frames = 0;
+  int loop_frame = 0;
+  int fade = 0;
+  std::vector<int> tempo{6};
+  std::vector<Instrument> instruments;
+  std::vector<Ornament> ornaments;
+  std::vector<Track> tracks;
+  std::vector<Step> order;
+};
+
+}  // namespace volmira::composer

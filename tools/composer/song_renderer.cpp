@@ -1,0 +1,202 @@
+#include "tools/composer/song_renderer.h"
+
+#include <string>
+
+#include "tools/composer/note_table.h"
+#include "tools/composer/song_error.h"
+#include "tools/composer/voice.h"
+
+namespace volmira::composer {
+
+namespace {
+
+// A track's current instrument and row volume while it plays on a channel.
+struct TrackContext {
+  int instrument = -1;
+  int volume = 15;
+};
+
+struct Channel {
+  Voice main, overlay;
+  TrackContext main_context, overlay_context;
+  bool overlay_on = false;
+  int period = 0;  // kept while silent, so that idle registers do not change
+};
+
+class Renderer {
+ public:
+  explicit Renderer(const Song& song) : song_(song) {}
+
+  Rendering render() {
+    std::vector<int> tempo = song_.tempo;
+    for (const Step& step : song_.order) {
+      if (!step.tempo.empty()) tempo = step.tempo;
+      for (int repeat = 0; repeat < step.repeat; ++repeat) play_step(step, tempo);
+    }
+    Rendering rendering;
+    rendering.written_frames = static_cast<int>(frames_.size());
+    const int tail = song_.frames - rendering.written_frames;
+    if (tail < 0) {
+      throw SongError(0, "the music lasts " + std::to_string(rendering.written_frames) +
+                             " frames, longer than the " + std::to_string(song_.frames) +
+                             " of the song");
+    }
+    if (tail > longest_tail) {
+      throw SongError(0, "the music ends " + std::to_string(tail) +
+                             " frames before the end: write more (at most " +
+                             std::to_string(longest_tail) + ")");
+    }
+    while (static_cast<int>(frames_.size()) < song_.frames) emit_frame();
+    fade_out();
+    check_start_is_heard();
+    rendering.frames = std::move(frames_);
+    return rendering;
+  }
+
+ private:
+  void play_step(const Step& step, const std::vector<int>& tempo) {
+    for (int row = 0; row < step.rows; ++row) {
+      for (size_t c = 0; c < channel_count; ++c) {
+        Channel& channel = channels_[c];
+        if (step.track[c] >= 0) {
+          const Track& track = song_.tracks[static_cast<size_t>(step.track[c])];
+          if (row == 0) start_track(track, channel.main_context);
+          apply_row(row_of(track, row), step.transpose[c], channel, false, step.line);
+        }
+        if (step.overlay[c] >= 0) {
+          const Track& track = song_.tracks[static_cast<size_t>(step.overlay[c])];
+          if (row == 0) start_track(track, channel.overlay_context);
+          apply_row(row_of(track, row), 0, channel, true, step.line);
+        }
+      }
+      const int frames = tempo[static_cast<size_t>(row) % tempo.size()];
+      for (int frame = 0; frame < frames; ++frame) emit_frame();
+    }
+  }
+
+  static const Row& row_of(const Track& track, int row) {
+    return track.rows[static_cast<size_t>(row) % track.rows.size()];
+  }
+
+  static void start_track(const Track& track, TrackContext& context) {
+    if (track.instrument >= 0) context.instrument = track.instrument;
+    if (track.volume >= 0) context.volume = track.volume;
+  }
+
+  void apply_row(const Row& row, int transpose, Channel& channel, bool overlay, int line) {
+    Voice& voice = overlay ? channel.overlay : channel.main;
+    TrackContext& context = overlay ? channel.overlay_context : channel.main_context;
+    if (row.kind == Row::Kind::hold) return;
+    if (row.kind == Row::Kind::off) {
+      if (overlay) {
+        channel.overlay_on = false;
+        voice.cut();
+      } else {
+        voice.release();
+      }
+      return;
+    }
+    const int instrument = row.instrument >= 0 ? row.instrument : context.instrument;
+    if (instrument < 0) throw SongError(line, "a note without an instrument");
+    if (row.instrument >= 0 && row.sticky_instrument) context.instrument = row.instrument;
+    const int volume = row.volume >= 0 ? row.volume : context.volume;
+    if (row.volume >= 0 && row.sticky_volume) context.volume = row.volume;
+    const int semitone = row.semitone + (row.transposable ? transpose : 0);
+    if (semitone < 0 || semitone > highest_semitone ||
+        tone_period(semitone) > longest_tone_period) {
+      throw SongError(line, "a note transposed out of range");
+    }
+    const Ornament* ornament =
+        row.ornament >= 0 ? &song_.ornaments[static_cast<size_t>(row.ornament)] : nullptr;
+    if (row.legato && voice.sounding()) {
+      voice.bend(semitone, ornament, row.ornament_speed, row.portamento_frames);
+    } else {
+      voice.start(song_.instruments[static_cast<size_t>(instrument)], semitone, volume, ornament,
+                  row.ornament_speed);
+    }
+    if (overlay) channel.overlay_on = true;
+  }
+
+  // The channel's output this frame: the overlay while its note lasts, else its own
+  // note. A hidden note still drives the envelope it restarts.
+  VoiceFrame channel_frame(Channel& channel) {
+    const VoiceFrame own = channel.main.next_frame();
+    if (channel.overlay_on && channel.overlay.table_ended()) channel.overlay_on = false;
+    if (!channel.overlay_on) return own;
+    VoiceFrame over = channel.overlay.next_frame();
+    if (!over.envelope_shape && own.envelope_shape) {
+      over.envelope_shape = own.envelope_shape;
+      over.envelope_period = own.envelope_period;
+      over.restarts_envelope = own.restarts_envelope;
+    }
+    return over;
+  }
+
+  void emit_frame() {
+    RegisterFrame regs{};
+    const int f = static_cast<int>(frames_.size());
+    int mixer = 0;
+    int envelope_users = 0;
+    regs[13] = no_envelope_restart;
+    for (size_t c = 0; c < channel_count; ++c) {
+      Channel& channel = channels_[c];
+      const VoiceFrame out = channel_frame(channel);
+      if (out.period > 0) channel.period = out.period;
+      regs[2 * c] = static_cast<uint8_t>(channel.period & 0xff);
+      regs[2 * c + 1] = static_cast<uint8_t>(channel.period >> 8);
+      regs[8 + c] = static_cast<uint8_t>(out.amplitude);
+      if (!(out.mix & mix_tone)) mixer |= 1 << c;
+      if (!(out.mix & mix_noise)) mixer |= 8 << c;
+      if (out.mix & mix_noise) noise_period_ = out.mix >> mix_noise_shift;
+      if (out.envelope_shape && (out.amplitude == envelope_amplitude || !envelope_users)) {
+        envelope_period_ = out.envelope_period;
+      }
+      if (out.amplitude == envelope_amplitude && ++envelope_users > 1) {
+        throw SongError(0, "frame " + std::to_string(f) + ": two channels follow the envelope");
+      }
+      if (out.restarts_envelope) regs[13] = static_cast<uint8_t>(out.envelope_shape);
+    }
+    regs[6] = static_cast<uint8_t>(noise_period_);
+    regs[7] = static_cast<uint8_t>(mixer);
+    regs[11] = static_cast<uint8_t>(envelope_period_ & 0xff);
+    regs[12] = static_cast<uint8_t>(envelope_period_ >> 8);
+    frames_.push_back(regs);
+  }
+
+  void fade_out() {
+    const int n = song_.frames;
+    for (int f = n - song_.fade; f < n - 1; ++f) {
+      for (int c = 0; c < channel_count; ++c) {
+        uint8_t& amplitude = frames_[static_cast<size_t>(f)][8 + c];
+        if (amplitude == envelope_amplitude) {
+          throw SongError(0, "frame " + std::to_string(f) + ": a buzzer note sounds in the fade");
+        }
+        amplitude = static_cast<uint8_t>(amplitude * (n - 1 - f) / song_.fade);
+      }
+    }
+    for (int c = 0; c < channel_count; ++c) frames_.back()[8 + c] = 0;
+  }
+
+  void check_start_is_heard() const {
+    for (int f = 0; f < leading_silence_limit && f < song_.frames; ++f) {
+      for (int c = 0; c < channel_count; ++c) {
+        if (frames_[static_cast<size_t>(f)][8 + c] > 0) return;
+      }
+    }
+    throw SongError(0, "the first 2 seconds are silent");
+  }
+
+  const Song& song_;
+  std::array<Channel, channel_count> channels_;
+  std::vector<RegisterFrame> frames_;
+  int noise_period_ = 0;
+  int envelope_period_ = 0;
+};
+
+}  // namespace
+
+Rendering render_song(const Song& song) {
+  return Renderer(song).render();
+}
+
+}  // namespace volmira::composer

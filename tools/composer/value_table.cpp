@@ -1,0 +1,66 @@
+#include "tools/composer/value_table.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace volmira::composer {
+
+int ValueTable::at(int frame) const {
+  if (values.empty()) return 0;
+  if (frame < length()) return values[static_cast<size_t>(frame)];
+  if (loop < 0) return values.back();
+  const int span = length() - loop;
+  return values[static_cast<size_t>(loop + (frame - length()) % span)];
+}
+
+int read_number(std::string_view word) {
+  if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size() || word.empty()) {
+    throw std::invalid_argument("not a number: \"" + std::string(word) + "\"");
+  }
+  return value;
+}
+
+namespace {
+
+// Appends the values of one word of a table.
+void append_word(std::string_view word, const ValueReader& read, std::vector<int>& values) {
+  int repeat = 1;
+  if (const size_t star = word.rfind('*'); star != std::string_view::npos) {
+    repeat = read_number(word.substr(star + 1));
+    word = word.substr(0, star);
+    if (repeat < 1) throw std::invalid_argument("repeat count below 1");
+  }
+  if (const size_t dots = word.find(".."); dots != std::string_view::npos) {
+    const int from = read_number(word.substr(0, dots));
+    const int to = read_number(word.substr(dots + 2));
+    const int step = from <= to ? 1 : -1;
+    for (int v = from;; v += step) {
+      values.insert(values.end(), static_cast<size_t>(repeat), v);
+      if (v == to) break;
+    }
+    return;
+  }
+  values.insert(values.end(), static_cast<size_t>(repeat), read(word));
+}
+
+}  // namespace
+
+ValueTable read_value_table(const std::vector<std::string>& words, const ValueReader& read) {
+  ValueTable table;
+  for (const std::string& word : words) {
+    if (word == "|") {
+      if (table.loop >= 0) throw std::invalid_argument("more than one loop mark \"|\"");
+      table.loop = table.length();
+      continue;
+    }
+    append_word(word, read, table.values);
+  }
+  if (table.values.empty()) throw std::invalid_argument("a table needs at least one value");
+  if (table.loop == table.length()) throw std::invalid_argument("nothing after the loop mark");
+  return table;
+}
+
+}  // namespace volmira::composer

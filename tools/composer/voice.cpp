@@ -1,0 +1,112 @@
+#include "tools/composer/voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/composer/note_table.h"
+
+namespace volmira::composer {
+
+namespace {
+constexpr double cents_per_octave = 1200.0;
+constexpr double two_pi = 6.283185307179586;
+
+// Envelope steps per period of the saw (32) and triangle (64) shapes, over the
+// tone's 2 half-periods: tone period = ratio x envelope period keeps them in tune.
+int envelope_ratio(int shape) {
+  return shape == 8 || shape == 12 ? 16 : 32;
+}
+}  // namespace
+
+void Voice::start(const Instrument& instrument, int semitone, int row_volume,
+                  const Ornament* ornament, int ornament_speed) {
+  instrument_ = &instrument;
+  semitone_ = semitone;
+  row_volume_ = row_volume;
+  ornament_ = ornament;
+  ornament_speed_ = ornament_speed;
+  frame_ = 0;
+  ornament_frame_ = 0;
+  released_ = false;
+  release_frame_ = 0;
+  restart_pending_ = instrument.envelope_shape != 0;
+  glide_frames_ = 0;
+  glide_done_ = 0;
+}
+
+void Voice::bend(int semitone, const Ornament* ornament, int ornament_speed, int glide_frames) {
+  semitone_ = semitone;
+  if (ornament) {
+    ornament_ = ornament;
+    ornament_speed_ = ornament_speed;
+    ornament_frame_ = 0;
+  }
+  glide_from_ = last_period_;
+  glide_frames_ = glide_frames;
+  glide_done_ = 0;
+}
+
+void Voice::release() {
+  if (!instrument_ || released_) return;
+  if (instrument_->release.empty()) {
+    instrument_ = nullptr;
+    return;
+  }
+  released_ = true;
+  release_frame_ = 0;
+}
+
+bool Voice::table_ended() const {
+  return instrument_ && !instrument_->volume.loops() && frame_ >= instrument_->volume.length();
+}
+
+int Voice::base_period() {
+  const int ornament = ornament_ ? ornament_->offsets.at(ornament_frame_ / ornament_speed_) : 0;
+  const int semitone =
+      std::clamp(semitone_ + instrument_->arpeggio.at(frame_) + ornament, 0, highest_semitone);
+  int period = std::min(tone_period(semitone), longest_tone_period);
+  if (glide_done_ < glide_frames_) {
+    period = glide_from_ + (period - glide_from_) * glide_done_ / glide_frames_;
+    ++glide_done_;
+  }
+  last_period_ = period;
+  return period;
+}
+
+int Voice::bent_period(int period) const {
+  const Vibrato& vibrato = instrument_->vibrato;
+  if (vibrato.cycle > 0 && frame_ >= vibrato.delay) {
+    const double phase = two_pi * (frame_ - vibrato.delay) / vibrato.cycle;
+    const double cents = vibrato.cents * std::sin(phase);
+    period = static_cast<int>(std::lround(period * std::exp2(-cents / cents_per_octave)));
+  }
+  return std::clamp(period + instrument_->pitch.at(frame_), 1, longest_tone_period);
+}
+
+VoiceFrame Voice::next_frame() {
+  VoiceFrame out;
+  if (!instrument_) return out;
+  const Instrument& instrument = *instrument_;
+  out.period = bent_period(base_period());
+  out.mix = instrument.mix.at(frame_);
+  const int volume = released_ ? instrument.release[static_cast<size_t>(release_frame_)]
+                               : instrument.volume.at(frame_);
+  out.amplitude = volume == envelope_amplitude ? volume : volume * row_volume_ / 15;
+  if (instrument.envelope_shape) {
+    const int ratio = envelope_ratio(instrument.envelope_shape);
+    out.envelope_period =
+        std::clamp((out.period + ratio / 2) / ratio, 1, longest_tone_period / ratio);
+    out.period = out.envelope_period * ratio;
+    out.envelope_shape = instrument.envelope_shape;
+    out.restarts_envelope = restart_pending_;
+    restart_pending_ = false;
+  }
+  ++frame_;
+  ++ornament_frame_;
+  if (released_ && ++release_frame_ >= static_cast<int>(instrument.release.size())) {
+    instrument_ = nullptr;
+  }
+  return out;
+}
+
+}  // namespace volmira::composer
