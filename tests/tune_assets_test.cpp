@@ -101,7 +101,9 @@ TEST(TuneAssets, LoopFrameIsZeroExceptInOneTune) {
     looping += loop == looping_tune_frame;
   }
   EXPECT_LE(looping, 1);
-  if (written_tunes().size() == std::size(tune_entries)) EXPECT_EQ(looping, 1);
+  if (written_tunes().size() == std::size(tune_entries)) {
+    EXPECT_EQ(looping, 1);
+  }
 }
 
 TEST(TuneAssets, RegenerateFromTheirSongSources) {
