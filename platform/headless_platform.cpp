@@ -1,7 +1,5 @@
 #include "platform/headless_platform.h"
 
-#include <thread>
-
 namespace volmira {
 
 namespace {
@@ -85,7 +83,7 @@ void HeadlessPlatform::sleep_ms(uint32_t) {
 }
 
 void HeadlessPlatform::start_thread(void (*body)(void*), void* argument) {
-  std::thread(body, argument).detach();
+  sound_device.start_thread(body, argument);
 }
 
 void HeadlessPlatform::message_box(const char* text, const char* caption) {

@@ -12,21 +12,6 @@ namespace {
 // costs a full copy to the screen.
 constexpr int fallback_refresh_hz = 60;
 
-struct ThreadStart {
-  void (*body)(void*);
-  void* argument;
-};
-
-int run_thread(void* start_pointer) {
-  const ThreadStart start = *static_cast<ThreadStart*>(start_pointer);
-  delete static_cast<ThreadStart*>(start_pointer);
-  // A normal user may not get time-critical priority; the thread then runs at the
-  // priority it has.
-  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
-  start.body(start.argument);
-  return 0;
-}
-
 // SDL falls back to drivers that create windows nobody can see when there is no
 // display; only an explicit request for one of them is honoured.
 bool window_would_be_invisible() {
@@ -210,9 +195,9 @@ int64_t SdlPlatform::counter_frequency() {
   return static_cast<int64_t>(SDL_GetPerformanceFrequency());
 }
 
+// The sound device owns the thread service: the audio thread is its one user.
 void SdlPlatform::start_thread(void (*body)(void*), void* argument) {
-  SDL_Thread* thread = SDL_CreateThread(run_thread, "volmira", new ThreadStart{body, argument});
-  SDL_DetachThread(thread);
+  sound_device.start_thread(body, argument);
 }
 
 void SdlPlatform::message_box(const char* text, const char* caption) {

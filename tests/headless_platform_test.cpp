@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 #include "fake_sound_device.h"
+#include "platform/headless_sound_device.h"
 
 namespace volmira {
 namespace {
@@ -83,14 +83,14 @@ TEST_F(HeadlessPlatformTest, PresentKeepsWhatThePaintShowedAndBoxesAreRecorded) 
   EXPECT_EQ(&platform.sound(), &sound);
 }
 
-std::atomic<int> thread_argument_seen{0};
-
-TEST_F(HeadlessPlatformTest, StartedThreadRunsWithItsArgument) {
+TEST(HeadlessPlatformThreads, ThreadsStartThroughTheSoundDevice) {
+  HeadlessSoundDevice device;
+  HeadlessPlatform platform(device);
+  static std::atomic<int> seen{0};
   static int argument = 41;
-  platform.start_thread([](void* a) { thread_argument_seen = *static_cast<int*>(a) + 1; },
-                        &argument);
-  while (thread_argument_seen.load() == 0) std::this_thread::yield();
-  EXPECT_EQ(thread_argument_seen.load(), 42);
+  platform.start_thread([](void* a) { seen = *static_cast<int*>(a) + 1; }, &argument);
+  device.stop_threads();
+  EXPECT_EQ(seen.load(), 42);
 }
 
 }  // namespace
