@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh build
 if [ ! -x build/volmira ]; then
-  echo "The music disk's window is not built yet: only the sound and tools exist so far." >&2
+  echo "build/volmira was not built: the desktop program needs SDL2 (libsdl2-dev) and VOLMIRA_SDL on." >&2
   exit 1
 fi
 exec build/volmira

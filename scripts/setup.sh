@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the desktop run need,
-# when any is missing.
+# and any further packages named on the command line, when any is missing.
 set -euo pipefail
 
 packages=(cmake g++ clang make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libpng-dev zlib1g-dev)
+          libsdl2-dev libpng-dev zlib1g-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
