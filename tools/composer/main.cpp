@@ -24,6 +24,23 @@ std::string read_text(const fs::path& path) {
   return text.str();
 }
 
+// Points out tracks whose length does not divide their step's: usually a miscounted row.
+void report_uneven_tracks(const Song& song, const fs::path& source) {
+  for (const Step& step : song.order) {
+    for (int c = 0; c < channel_count; ++c) {
+      for (const int track : {step.track[c], step.overlay[c]}) {
+        if (track < 0) continue;
+        const Track& t = song.tracks[static_cast<size_t>(track)];
+        if (step.rows % static_cast<int>(t.rows.size()) != 0) {
+          std::cerr << source.filename().string() << ": note: line " << step.line << ": track "
+                    << t.name << " has " << t.rows.size() << " rows in a step of " << step.rows
+                    << "\n";
+        }
+      }
+    }
+  }
+}
+
 // Compiles one song; reports and returns false on a fault.
 bool compile(const fs::path& source, const fs::path& out_dir) {
   try {
@@ -32,6 +49,7 @@ bool compile(const fs::path& source, const fs::path& out_dir) {
       throw SongError(
           0, "song " + std::to_string(song.id) + " in a file named " + source.filename().string());
     }
+    report_uneven_tracks(song, source);
     const Rendering rendering = render_song(song);
     const std::vector<uint8_t> bytes = tune_asset_bytes(song, rendering.frames);
     std::ofstream out(out_dir / (source.stem().string() + ".bin"), std::ios::binary);
