@@ -170,12 +170,17 @@ void store_generators(MusicPlayer& chip, const RunningChip& run) {
   chip.envelope_step = run.envelope_step;
 }
 
+void pass_tone(Countdown& timer, uint32_t& out, uint32_t ticks) {
+  if (pass(timer, ticks)) out = ~out;
+}
+
 // Passes `ticks` ticks on every generator, firing those due on the last of them,
 // in the chip's order: tones A, B, C, noise, envelope.
 void pass_generators(RunningChip& run, const MusicPlayer& chip, uint32_t ticks) {
-  for (int channel = 0; channel < 3; ++channel) {
-    if (pass(run.tone_timers[channel], ticks)) run.tone_out[channel] = ~run.tone_out[channel];
-  }
+  // Channel by channel rather than in a loop, which keeps the state in registers.
+  pass_tone(run.tone_timers[0], run.tone_out[0], ticks);
+  pass_tone(run.tone_timers[1], run.tone_out[1], ticks);
+  pass_tone(run.tone_timers[2], run.tone_out[2], ticks);
   if (pass(run.noise_timer, ticks)) {
     run.noise_shift = next_noise_shift(run.noise_shift);
     run.noise_out = noise_output(run.noise_shift);
@@ -190,8 +195,9 @@ void pass_generators(RunningChip& run, const MusicPlayer& chip, uint32_t ticks) 
 
 // Ticks up to the next firing of any generator, at most `limit`.
 uint32_t ticks_to_next_firing(const RunningChip& run, uint32_t limit) {
-  return std::min({limit, run.tone_timers[0].left, run.tone_timers[1].left, run.tone_timers[2].left,
-                   run.noise_timer.left, run.envelope_timer.left});
+  const uint32_t tones =
+      std::min(std::min(run.tone_timers[0].left, run.tone_timers[1].left), run.tone_timers[2].left);
+  return std::min(std::min(limit, tones), std::min(run.noise_timer.left, run.envelope_timer.left));
 }
 
 // What one channel's amplitude register and mixer bits ask for, fixed for a run.
