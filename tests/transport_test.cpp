@@ -1,0 +1,214 @@
+#include "player/transport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "assets/asset_lookup.h"
+#include "fake_sound_device.h"
+#include "player/playlist.h"
+
+namespace volmira {
+namespace {
+
+using Button = bool ControlFlags::*;
+
+struct TransportFixture : ::testing::Test {
+  FakeSoundDevice device;
+  std::unique_ptr<MusicPlayer> player = std::make_unique<MusicPlayer>(device);
+  InfoSlider slider;
+  ControlFlags controls;
+  Transport transport{controls, *player, slider};
+  SineTables tables = SineTables::build();
+  PixelImage skin;
+
+  TransportFixture() {
+    skin.width = 286;
+    skin.height = 236;
+    skin.pixels.assign(286 * 236, 0);
+    slider.small_font.assign(InfoSlider::glyph_count * InfoSlider::glyph_pixels, 0xFFFFFFFF);
+    player->load_tune(playlist[0]);
+    slider.reset_info_slider(player->title, player->credit);
+  }
+
+  // What the button feedback does for a click: the flag, then the pending mark
+  // at the next paint. The flag stays set until `release`.
+  void click(Button button) {
+    controls.*button = true;
+    controls.press_pending = true;
+  }
+  void release() {
+    for (Button b :
+         {&ControlFlags::play_pressed, &ControlFlags::next_pressed, &ControlFlags::prev_pressed,
+          &ControlFlags::stop_pressed, &ControlFlags::mode_pressed})
+      controls.*b = false;
+  }
+  // A click acted on by the next step, its pressed look lasting 30 frames.
+  void click_and_hold(Button button) {
+    click(button);
+    for (int i = 0; i < 30; ++i) transport.transport_step();
+    release();
+  }
+  void play_frames(int n) {
+    for (int i = 0; i < n; ++i) player->play_frame();
+  }
+  // The tune of this playlist entry is the one loaded.
+  ::testing::AssertionResult loaded(int entry) const {
+    if (transport.playlist_index != entry)
+      return ::testing::AssertionFailure() << "playlist_index " << transport.playlist_index;
+    if (player->tune_data != find_asset(static_cast<uint16_t>(playlist[entry])).data)
+      return ::testing::AssertionFailure() << "another tune is loaded";
+    return ::testing::AssertionSuccess();
+  }
+  bool playing() const { return !player->stopped && !player->finished; }
+  bool slide_restarted() const {
+    return slider.slide_moving && !slider.slide_reverse && slider.slide_pos == 0 &&
+           slider.slide_hold == 0 && slider.credit_pending;
+  }
+  bool slider_parked() const { return slider.slide_hold == InfoSlider::parked; }
+};
+
+TEST(Playlist, ListsEveryTuneOnceIn126Before125Order) {
+  EXPECT_EQ(playlist[0], 114);
+  EXPECT_EQ(playlist[7], 101);
+  EXPECT_EQ(playlist[18], 126);
+  EXPECT_EQ(playlist[19], 125);
+  EXPECT_EQ(playlist[25], 133);
+  bool seen[134] = {};
+  for (int32_t id : playlist) {
+    ASSERT_TRUE(id >= 101 && id <= 133 && id != 128 && !seen[id]) << id;
+    seen[id] = true;
+  }
+}
+
+TEST_F(TransportFixture, PlayWhilePlayingChangesNothingAndNextThenMovesOneEntry) {
+  play_frames(3);
+  click_and_hold(&ControlFlags::play_pressed);
+  EXPECT_TRUE(loaded(0));
+  EXPECT_EQ(player->frame_index, 3u);
+  EXPECT_TRUE(playing());
+  EXPECT_FALSE(controls.press_pending);
+
+  click_and_hold(&ControlFlags::next_pressed);
+  EXPECT_TRUE(loaded(1));
+  EXPECT_EQ(player->frame_index, 0u);
+  EXPECT_TRUE(playing());
+  EXPECT_TRUE(slide_restarted());
+}
+
+TEST_F(TransportFixture, StopThenPlayStartsTheSameEntryFromItsFirstFrame) {
+  play_frames(4);
+  for (int i = 0; i < 600; ++i) slider.info_slider_step(tables.ease_table, skin);
+  click_and_hold(&ControlFlags::stop_pressed);
+  EXPECT_TRUE(player->stopped);
+  EXPECT_EQ(player->frame_index, 0u);
+  EXPECT_TRUE(slider_parked());
+  for (int r : {8, 9, 10}) EXPECT_EQ(player->registers[r], 0) << r;
+
+  click(&ControlFlags::play_pressed);
+  transport.transport_step();
+  EXPECT_TRUE(loaded(0));
+  EXPECT_TRUE(playing());
+  EXPECT_EQ(player->frame_index, 0u);
+  EXPECT_TRUE(slide_restarted());
+  EXPECT_FALSE(controls.press_pending);
+}
+
+TEST_F(TransportFixture, StopDoesNotHoldBackNextOrPrevious) {
+  click_and_hold(&ControlFlags::stop_pressed);
+  click_and_hold(&ControlFlags::next_pressed);
+  EXPECT_TRUE(loaded(1));
+  EXPECT_TRUE(playing());
+  EXPECT_TRUE(slide_restarted());
+
+  click_and_hold(&ControlFlags::stop_pressed);
+  click_and_hold(&ControlFlags::prev_pressed);
+  EXPECT_TRUE(loaded(0));
+  EXPECT_TRUE(playing());
+}
+
+TEST_F(TransportFixture, PreviousAtTheFirstEntryWrapsToTheLastAndNextWrapsBack) {
+  click_and_hold(&ControlFlags::prev_pressed);
+  EXPECT_TRUE(loaded(25));
+  click_and_hold(&ControlFlags::next_pressed);
+  EXPECT_TRUE(loaded(0));
+}
+
+TEST_F(TransportFixture, TheEndOfTheLastEntryStartsTheFirst) {
+  click_and_hold(&ControlFlags::prev_pressed);
+  ASSERT_TRUE(loaded(25));
+  player->frame_index = player->frame_count;
+  player->play_frame();
+  ASSERT_TRUE(player->finished);
+  transport.transport_step();
+  EXPECT_TRUE(loaded(0));
+  EXPECT_TRUE(playing());
+  EXPECT_EQ(player->frame_index, 0u);
+  EXPECT_TRUE(slide_restarted());
+}
+
+TEST_F(TransportFixture, TheEndOfATuneConsumesAPendingClick) {
+  player->frame_index = player->frame_count;
+  player->play_frame();
+  click(&ControlFlags::prev_pressed);
+  transport.transport_step();
+  EXPECT_TRUE(loaded(1)) << "the end of the tune moves on; the click on previous is spent";
+  EXPECT_FALSE(controls.press_pending);
+}
+
+TEST_F(TransportFixture, StereoMonoKeepsAPlayingTunePlayingAndAStoppedOneStopped) {
+  FakeSoundDevice other_device;
+  auto mono = std::make_unique<MusicPlayer>(other_device);
+  mono->use_mono();
+  auto stereo = std::make_unique<MusicPlayer>(other_device);
+  ASSERT_NE(std::memcmp(mono->level_tables, stereo->level_tables, sizeof mono->level_tables), 0);
+
+  play_frames(2);
+  controls.stereo_mode = false;  // the feedback toggles the mode when it shows the click
+  click_and_hold(&ControlFlags::mode_pressed);
+  EXPECT_EQ(std::memcmp(player->level_tables, mono->level_tables, sizeof mono->level_tables), 0);
+  EXPECT_TRUE(playing());
+  EXPECT_TRUE(loaded(0));
+  EXPECT_EQ(player->frame_index, 2u);
+
+  click_and_hold(&ControlFlags::stop_pressed);
+  controls.stereo_mode = true;
+  click_and_hold(&ControlFlags::mode_pressed);
+  EXPECT_EQ(std::memcmp(player->level_tables, stereo->level_tables, sizeof mono->level_tables), 0);
+  EXPECT_TRUE(player->stopped);
+  EXPECT_TRUE(slider_parked());
+}
+
+TEST_F(TransportFixture, EachClickActsOnceHoweverLongItLooksPressed) {
+  struct Case {
+    Button button;
+    int entry_after;
+  };
+  // Each moves one entry although its flag stays set for 30 steps.
+  for (const Case& c :
+       {Case{&ControlFlags::next_pressed, 1}, Case{&ControlFlags::next_pressed, 2},
+        Case{&ControlFlags::prev_pressed, 1}, Case{&ControlFlags::prev_pressed, 0}}) {
+    click_and_hold(c.button);
+    EXPECT_TRUE(loaded(c.entry_after));
+  }
+  // Play after a stop loads once: a frame played while the flag is still set survives.
+  click_and_hold(&ControlFlags::stop_pressed);
+  click(&ControlFlags::play_pressed);
+  transport.transport_step();
+  play_frames(1);
+  for (int i = 0; i < 29; ++i) transport.transport_step();
+  EXPECT_EQ(player->frame_index, 1u);
+  EXPECT_TRUE(playing());
+}
+
+TEST_F(TransportFixture, TwoButtonsMarkedInOnePaintAreOneClickForTheFirstBranch) {
+  click(&ControlFlags::stop_pressed);
+  click(&ControlFlags::next_pressed);
+  transport.transport_step();
+  EXPECT_TRUE(player->stopped) << "stop clears the pending mark before next looks at it";
+  EXPECT_TRUE(loaded(0));
+}
+
+}  // namespace
+}  // namespace volmira
