@@ -46,6 +46,7 @@ TEST(VolmiraHeadless, TheSameArgumentsGiveTheSameFiles) {
   }
   // A WAVE header and whole frames of 882 sample pairs.
   const size_t sound_bytes = file_bytes(first / "audio.wav").size() - 44;
+  EXPECT_GT(sound_bytes, 0u);
   EXPECT_EQ(sound_bytes % 3528, 0u);
   EXPECT_FALSE(file_bytes(first / "frame-250.png") == file_bytes(first / "frame-700.png"));
 }
