@@ -75,6 +75,7 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
       message = window_message(event.window, is_message);
       return is_message;
     }
+    // The last window closed, or the process was asked to end (SIGINT, SIGTERM).
     case SDL_QUIT:
       message = {MessageKind::close, 0, 0};
       return true;
