@@ -110,6 +110,14 @@ TEST_F(TuneLoader, AnIdentifierWithoutAnAssetLoadsAnEmptyTune) {
   EXPECT_FALSE(player->stopped);
 }
 
+TEST_F(TuneLoader, OnlyTheLowSixteenBitsOfTheIdentifierCount) {
+  const auto ids = embedded_tune_ids();
+  ASSERT_FALSE(ids.empty());
+  player->load_tune(0xabc0000u | ids.front());
+  EXPECT_EQ(player->tune_data, find_asset(ids.front()).data);
+  EXPECT_NE(player->frame_count, 0u);
+}
+
 TEST_F(TuneLoader, StopRewindsAndSilencesTheChannelsOnly) {
   const auto tune = tune_bytes("T", "C", repeated({}, 4));
   player->load_tune_data(tune.data());
