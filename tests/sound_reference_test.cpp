@@ -24,10 +24,10 @@ namespace {
 
 // The sanitizer builds run the same streams, shorter.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t stream_scale = 4;
+constexpr uint32_t stream_scale = 2;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr uint32_t stream_scale = 4;
+constexpr uint32_t stream_scale = 2;
 #else
 constexpr uint32_t stream_scale = 1;
 #endif
@@ -86,7 +86,8 @@ struct ReferenceSound {
   int32_t level_tables[6][32] = {};
   int32_t step_table[128] = {};
 
-  std::vector<std::vector<uint32_t>> submitted;  // words 0 to 881 of every submitted frame
+  uint32_t submitted_count = 0;
+  uint32_t last_submitted[882] = {};  // words 0 to 881 of the frame submitted last
 
   ReferenceSound() {
     tick_factor = (chip_clock / frame_rate) * 8192 / frame_time;
@@ -301,7 +302,8 @@ struct ReferenceSound {
       write_register(r, register_planes[r * frame_count + frame_index]);
     if (shape != 255) write_register(13, shape);
     end_frame();
-    submitted.emplace_back(frame_buffer, frame_buffer + 882);
+    std::memcpy(last_submitted, frame_buffer, sizeof last_submitted);
+    submitted_count += 1;
     frame_index += 1;
   }
 
@@ -493,7 +495,7 @@ TEST_F(SoundReference, ConstructionAndTablesMatchTheModel) {
 
 TEST_F(SoundReference, WritesAtAnyTimeInAFrameMatchTheTickByTickModel) {
   Random random(0x5eed0001);
-  const uint32_t frames = 3000 / stream_scale;
+  const uint32_t frames = 8000 / stream_scale;
   for (uint32_t frame = 0; frame < frames; ++frame) {
     if (random.percent(3)) use_tables(random.percent(50));
     if (random.percent(2)) {
@@ -524,9 +526,14 @@ TEST_F(SoundReference, WritesAtAnyTimeInAFrameMatchTheTickByTickModel) {
 // interruptions between frames: stop, the stereo/mono switch and tune changes.
 TEST_F(SoundReference, PlayedTunesMatchTheModelFrameByFrame) {
   Random random(0x5eed0002);
+  // The device plays a frame whenever the player waits for room, so the ring runs full.
+  device.play_instantly = false;
+  device.on_sleep = [this] { device.play_one(); };
   std::vector<std::vector<uint8_t>> tunes;
-  for (int t = 0; t < 3; ++t) {
-    std::vector<TuneFrame> frames(300 / stream_scale + random.below(500 / stream_scale));
+  // Short enough that most tunes play to their end; one is empty and finishes at once.
+  for (uint32_t length :
+       {40 + random.below(300), 0u, 40 + random.below(300), 40 + random.below(300)}) {
+    std::vector<TuneFrame> frames(length);
     for (TuneFrame& frame : frames) frame = random_frame(random);
     tunes.push_back(tune_bytes("Tune", "Random registers", frames));
   }
@@ -536,14 +543,16 @@ TEST_F(SoundReference, PlayedTunesMatchTheModelFrameByFrame) {
   };
   load(0);
   size_t tune = 0;
-  const uint32_t attempts = 2400 / stream_scale;
+  uint32_t finished_tunes = 0;
+  const uint32_t attempts = 6000 / stream_scale;
   for (uint32_t attempt = 0; attempt < attempts; ++attempt) {
     if (random.percent(2)) use_tables(random.percent(50));
-    if (random.percent(1)) {
+    if (random.below(200) == 0) {
       player->stop();
       model->stop();
     }
     if (player->finished || (player->stopped && random.percent(10))) {
+      finished_tunes += player->finished ? 1 : 0;
       player->stop();
       model->stop();
       tune = (tune + 1 + random.below(2)) % tunes.size();
@@ -551,14 +560,16 @@ TEST_F(SoundReference, PlayedTunesMatchTheModelFrameByFrame) {
     }
     player->play_frame();
     model->play_frame();
-    ASSERT_EQ(device.written.size(), model->submitted.size()) << "attempt " << attempt;
+    ASSERT_EQ(device.written.size(), model->submitted_count) << "attempt " << attempt;
     if (!device.written.empty()) {
-      ASSERT_EQ(std::memcmp(device.written.back().data(), model->submitted.back().data(), 3528), 0)
+      ASSERT_EQ(device.written.back().size(), sizeof model->last_submitted);
+      ASSERT_EQ(std::memcmp(device.written.back().data(), model->last_submitted, 3528), 0)
           << "attempt " << attempt;
     }
     ASSERT_TRUE(same_state(*player, *model)) << "attempt " << attempt;
   }
   EXPECT_GT(device.written.size(), attempts / 2);
+  EXPECT_GT(finished_tunes, 5u);
 }
 
 }  // namespace
