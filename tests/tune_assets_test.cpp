@@ -112,15 +112,13 @@ TEST(TuneAssets, RegenerateFromTheirSongSources) {
   expect_regenerates("volmira-compose", ids);
 }
 
-TEST(TuneAssets, ReportsHowManyOfTheTwentySixAreWritten) {
+// Runs last in this file, so the checks above have covered every tune written.
+TEST(TuneAssets, AllTwentySixAreWritten) {
   std::string missing;
   for (const TuneEntry& entry : tune_entries) {
     if (find_asset(entry.id).empty()) missing += " " + std::to_string(entry.id);
   }
-  const size_t written = written_tunes().size();
-  RecordProperty("written", static_cast<int>(written));
-  std::cout << written << " of 26 tunes written; missing:" << (missing.empty() ? " none" : missing)
-            << "\n";
+  EXPECT_EQ(written_tunes().size(), std::size(tune_entries)) << "missing:" << missing;
 }
 
 }  // namespace
