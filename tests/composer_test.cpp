@@ -144,6 +144,27 @@ TEST(ComposerTracks, OverlayBorrowsTheChannelForItsTable) {
   EXPECT_EQ(frames[2][8], 13);
 }
 
+TEST(ComposerTracks, ChordOrnamentsArpeggiateOneNotePerFrameOrSlower) {
+  const std::string body = std::string(plain_instrument) + "track t beep\n C4~maj . A3~min:2 .\n";
+  const auto frames = render_song(parse_song(song_text(100, body, "A:t"))).frames;
+  const auto period = [&](int f) { return frames[f][0] | frames[f][1] << 8; };
+  const int major[] = {48, 52, 55, 48, 52, 55, 48, 52};  // C4 E4 G4
+  const int minor[] = {45, 45, 48, 48, 52, 52, 45, 45};  // A3 C4 E4, two frames each
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_EQ(period(f), tone_period(major[f])) << f;
+    EXPECT_EQ(period(8 + f), tone_period(minor[f])) << f;
+  }
+}
+
+TEST(ComposerTracks, VibratoWaitsItsDelayThenSwingsByItsDepth) {
+  const std::string body = "inst v\n vol 15\n vib 4 30 8\ntrack t v\n A4 .*3\n";
+  const auto frames = render_song(parse_song(song_text(100, body, "A:t"))).frames;
+  const auto period = [&](int f) { return frames[f][0] | frames[f][1] << 8; };
+  for (int f = 0; f <= 4; ++f) EXPECT_EQ(period(f), 252) << f;
+  EXPECT_EQ(period(6), 248);   // 30 cents up at the top of the swing
+  EXPECT_EQ(period(10), 256);  // and down at the bottom
+}
+
 TEST(ComposerParser, NamesTheLineOfAFault) {
   try {
     parse_song(song_text(100, "track t\n C4 . Q7\n", "A:t"));

@@ -1,5 +1,7 @@
 #include "tools/composer/song_parser.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
