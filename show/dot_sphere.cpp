@@ -42,9 +42,11 @@ void DotSphere::draw_dot_sphere(uint32_t* canvas) {
   sphere_spin_acc = static_cast<float>(static_cast<double>(sphere_spin_acc) + 0.7);
   const float scale = static_cast<float>(3 * std::sin(2 * pi * sphere_zoom_acc / 512) + 3.3);
   const double beta = pi * sphere_spin_acc / 512;
-  const float angle_y = static_cast<float>(3 * std::cos(beta));
-  const float angle_x = static_cast<float>(4 * std::sin(beta));
-  const float angle_z = static_cast<float>(-5 * std::sin(beta));
+  // The angles are held as float, but their cosines and sines are taken in double:
+  // widened here so that std::cos and std::sin pick the double overloads.
+  const double angle_y = static_cast<float>(3 * std::cos(beta));
+  const double angle_x = static_cast<float>(4 * std::sin(beta));
+  const double angle_z = static_cast<float>(-5 * std::sin(beta));
   project_points(scale, std::cos(angle_y), std::sin(angle_y), std::cos(angle_x), std::sin(angle_x),
                  std::cos(angle_z), std::sin(angle_z));
   plot_points(canvas);
