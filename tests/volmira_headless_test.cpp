@@ -25,8 +25,9 @@ std::vector<char> file_bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Inside this build's own tree, so that runs from other builds never share it.
 fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("volmira_headless_test_" + name);
+  const fs::path dir = fs::path(VOLMIRA_BINARY_DIR) / "volmira_headless_test" / name;
   fs::remove_all(dir);
   return dir;
 }
