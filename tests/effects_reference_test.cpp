@@ -518,7 +518,12 @@ TEST_F(EffectsReferenceTest, XorRingsWithAccumulatorsGoingNegative) {
     production.draw_xor_rings(canvases.production.data(), tables.wave_table);
     model.draw(canvases.model.data(), model_tables);
   };
-  expect_same_frames(canvases, 2, draw_both, "xor rings");
+  expect_same_frames(canvases, 1, draw_both, "xor rings");
+  EXPECT_EQ(model.top_a, 166);
+  EXPECT_EQ(model.left_a, 221);
+  EXPECT_EQ(model.top_b, 161);
+  EXPECT_EQ(model.left_b, 109);
+  expect_same_frames(canvases, 1, draw_both, "xor rings");
   EXPECT_EQ(model.top_b, 163);  // wave_table[128] + 80, just below 164
   expect_same_frames(canvases, 6000 / run_divisor, draw_both, "xor rings");
   EXPECT_LT(model.rings_a_col_acc, -1000.0f);
@@ -574,16 +579,20 @@ TEST_F(EffectsReferenceTest, ScrollerThroughTwoPassesOfTheText) {
     return frame <= 3000 || std::abs(frame - pass_frames) <= 1500 ||
            std::abs(frame - 2 * pass_frames) <= 1500 || frame % 7 == 0;
   };
+  int wraps = 0;
   for (int frame = 1; frame <= frames; ++frame) {
     const bool compare = compared(frame);
     if (compare) canvases.clear();
+    const int32_t text_pos = model.scroll_text_pos;
     production.draw_scroller(canvases.production.data(), tables.wave_table);
     model.draw(canvases.model.data(), model_tables);
+    wraps += model.scroll_text_pos < text_pos;
     if (!compare) continue;
     const int p = canvases.first_difference();
     ASSERT_EQ(p, -1) << "scroller: frame " << frame << " differs first at column " << p % 256
                      << ", row " << p / 256;
   }
+  EXPECT_EQ(wraps, 2 / run_divisor);
 }
 
 }  // namespace
