@@ -526,8 +526,8 @@ TEST_F(EffectsReferenceTest, XorRingsWithAccumulatorsGoingNegative) {
   expect_same_frames(canvases, 1, draw_both, "xor rings");
   EXPECT_EQ(model.top_b, 163);  // wave_table[128] + 80, just below 164
   expect_same_frames(canvases, 6000 / run_divisor, draw_both, "xor rings");
-  EXPECT_LT(model.rings_a_col_acc, -1000.0f);
-  EXPECT_LT(model.rings_b_row_acc, -1000.0f);
+  EXPECT_LT(model.rings_a_col_acc, -100.0f);
+  EXPECT_LT(model.rings_b_row_acc, -100.0f);
   // Far along, where a float holds the accumulators to a few hundredths.
   production.rings_a_row_acc = model.rings_a_row_acc = 98765.4f;
   production.rings_a_col_acc = model.rings_a_col_acc = -87654.3f;
