@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "assets/asset_lookup.h"
+#include "info_slider_model.h"
 
 namespace volmira {
 namespace {
@@ -203,6 +205,57 @@ TEST_F(SliderFixture, OnlyTheWindowOfTheSkinIsWritten) {
       if (in_window) continue;
       ASSERT_EQ(skin.pixels[y * skin_width + x], untouched) << x << "," << y;
     }
+  }
+}
+
+// Production against the literal model over many cycles, with tune changes and
+// stops (and a stop while stopped, and a change while stopped) at random frames.
+TEST(InfoSliderAgainstModel, SameWindowAndStateInEveryFrame) {
+  const char* const texts[] = {
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+      "a title of more than thirty-two characters in all",
+      "odd \x01\x1f\x7f\x80\xff codes",
+      "",
+      "Short",
+  };
+  const SineTables tables = SineTables::build();
+  InfoSlider slider;
+  slider.load_small_font();
+  InfoSliderModel model;
+  PixelImage skin;
+  skin.width = skin_width;
+  skin.height = skin_height;
+  skin.stride = 4 * skin_width;
+  skin.pixels.assign(skin_width * skin_height, untouched);
+  std::vector<uint32_t> model_skin = skin.pixels;
+
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> text_pick(0, 4);
+  // About one event per cycle, so that every state gets interrupted somewhere.
+  std::uniform_int_distribution<int> event_pick(0, 1400);
+  slider.reset_info_slider(texts[0], texts[1]);
+  model.reset(texts[0], texts[1]);
+  for (int f = 1; f <= 40000; ++f) {
+    const int event = event_pick(random);
+    const char* t = texts[text_pick(random)];
+    const char* c = texts[text_pick(random)];
+    if (event == 0) {
+      slider.reset_info_slider(t, c);
+      model.reset(t, c);
+    } else if (event == 1) {
+      slider.stop_info_slider(t, c);
+      model.stop(t, c);
+    }
+    slider.info_slider_step(tables.ease_table, skin);
+    model.step(model_skin.data());
+    // The window's rows and one row either side, across the whole skin.
+    for (int i = 22 * skin_width; i < 31 * skin_width; ++i)
+      ASSERT_EQ(skin.pixels[i], model_skin[i]) << "frame " << f << " pixel " << i;
+    ASSERT_EQ(slider.slide_pos, model.pos) << f;
+    ASSERT_EQ(slider.slide_moving, model.moving) << f;
+    ASSERT_EQ(slider.slide_reverse, model.reverse) << f;
+    ASSERT_EQ(slider.slide_hold, model.hold) << f;
+    ASSERT_EQ(slider.credit_pending, model.credit_pending) << f;
   }
 }
 

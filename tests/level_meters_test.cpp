@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace volmira {
@@ -95,6 +96,37 @@ TEST_F(Meters, AFallingLevelLeavesTheOldBarAboveAClearedRow) {
     EXPECT_TRUE(is_cleared_row(x, 181, effect));
   }
   EXPECT_TRUE(untouched_outside_corner());
+}
+
+// Random register bytes over a canvas that keeps what the last frames left, against
+// the drawing steps written out pixel by pixel.
+TEST(MetersAgainstModel, RandomRegistersOverManyFrames) {
+  std::mt19937 random(4242);
+  std::vector<uint32_t> canvas(256 * 192);
+  for (uint32_t& p : canvas) p = random();
+  std::vector<uint32_t> model = canvas;
+  std::atomic<uint8_t> registers[14] = {};
+  for (int frame = 0; frame < 3000; ++frame) {
+    for (int r = 0; r < 14; ++r) registers[r] = static_cast<uint8_t>(random());
+    // Now and then the effect repaints the corner.
+    if (frame % 7 == 0) {
+      for (int y = 170; y < 192; ++y)
+        for (int x = 224; x < 256; ++x) canvas[y * 256 + x] = model[y * 256 + x] = random();
+    }
+    draw_level_meters(canvas.data(), registers);
+    for (int channel = 0; channel < 3; ++channel) {
+      const int x = 232 + 8 * channel;
+      const int level = registers[8 + channel] & 15;
+      if (level == 0) continue;
+      for (int y = 191; y >= 191 - level + 1; --y) {
+        model[y * 256 + x] = 0;
+        for (int dx = 1; dx <= 6; ++dx) model[y * 256 + x + dx] = 0xFFFFFF;
+        model[y * 256 + x + 7] = 0;
+      }
+      for (int dx = 0; dx <= 6; ++dx) model[(191 - level) * 256 + x + dx] = 0;
+    }
+    ASSERT_EQ(canvas, model) << "frame " << frame;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <tuple>
 
 #include "app_fixture.h"
 #include "assets/catalogue.h"
@@ -281,6 +283,133 @@ TEST_F(SkinControlsTest, PaintShowsTheWholeSkin) {
   EXPECT_EQ(platform.framebuffer, app.skin_framebuffer.pixels);
   EXPECT_EQ(send(MessageKind::erase_background), MessageResult::handled);
   EXPECT_EQ(platform.paints, 1u);
+}
+
+// The mouse press, paint feedback and activation rules written out literally, run
+// beside the Application over random sequences of presses (mostly near the
+// buttons), releases, paints, transport acknowledgements and activations.
+struct ControlsModel {
+  ControlFlags flags;
+  bool dragging = false;
+  int32_t offset_x = 0;
+  int32_t offset_y = 0;
+  int32_t quit = 0;
+  int32_t minimise = 0;
+  std::vector<uint32_t> skin;
+  const std::vector<uint8_t>* normal = nullptr;
+  const std::vector<uint8_t>* pressed = nullptr;
+
+  void blit(const std::vector<uint8_t>& strip, int j, int x, int y) {
+    for (int dy = 0; dy < 16; ++dy)
+      for (int dx = 0; dx < 16; ++dx) {
+        const uint8_t* t = &strip[240 * dy + 48 * j + 3 * dx];
+        skin[(y + dy) * 286 + x + dx] = uint32_t{t[0]} << 16 | uint32_t{t[1]} << 8 | t[2];
+      }
+  }
+  void mouse_down(int32_t x, int32_t y) {
+    if (268 <= x && x <= 281) {
+      if (37 <= y && y <= 52) quit = 1;
+      if (55 <= y && y <= 70) minimise = 1;
+    }
+    if (flags.press_animating) return;
+    if (267 <= x && x <= 281) {
+      bool* hit = 165 <= y && y <= 177   ? &flags.prev_pressed
+                  : 183 <= y && y <= 195 ? &flags.play_pressed
+                  : 201 <= y && y <= 213 ? &flags.stop_pressed
+                  : 218 <= y && y <= 231 ? &flags.next_pressed
+                  : 145 <= y && y <= 160 ? &flags.mode_pressed
+                                         : nullptr;
+      if (hit) {
+        *hit = true;
+        return;
+      }
+    }
+    if (dragging) return;
+    offset_x = x;  // the headless window's client and screen origins coincide
+    offset_y = y;
+    dragging = true;
+  }
+  void feedback() {
+    if (flags.press_animating) {
+      if (flags.press_countdown > 0) --flags.press_countdown;
+      if (flags.press_countdown > 0) return;
+      for (int j = 0; j < 4; ++j) blit(*normal, j, 266, 163 + 18 * j);
+      flags.press_countdown = 0;
+      flags.mode_pressed = flags.next_pressed = flags.stop_pressed = flags.play_pressed =
+          flags.prev_pressed = flags.press_animating = false;
+      return;
+    }
+    const auto begin = [this] {
+      flags.press_countdown = 30;
+      flags.press_pending = flags.press_animating = true;
+    };
+    if (flags.prev_pressed) blit(*pressed, 0, 266, 163), begin();
+    if (flags.play_pressed) blit(*pressed, 1, 266, 181), begin();
+    if (flags.stop_pressed) blit(*pressed, 2, 266, 199), begin();
+    if (flags.next_pressed) blit(*pressed, 3, 266, 217), begin();
+    if (flags.mode_pressed) {
+      flags.stereo_mode = !flags.stereo_mode;
+      blit(flags.stereo_mode ? *normal : *pressed, 4, 266, 145);
+      begin();
+    }
+  }
+};
+
+TEST_F(SkinControlsTest, RandomPressesAndPaintsFollowTheModel) {
+  ControlsModel model;
+  model.skin = app.skin_framebuffer.pixels;
+  model.normal = &normal_bytes;
+  model.pressed = &pressed_bytes;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> kind(0, 99);
+  std::uniform_int_distribution<int32_t> near_x(262, 285);
+  std::uniform_int_distribution<int32_t> any_x(0, 285);
+  std::uniform_int_distribution<int32_t> any_y(0, 235);
+  // Half the presses land on an edge of a hit area or just beside it.
+  const int32_t edge_x[] = {265, 266, 267, 268, 281, 282};
+  const int32_t edge_y[] = {36,  37,  52,  53,  54,  55,  70,  71,  144, 145, 160, 161, 164, 165,
+                            177, 178, 182, 183, 195, 196, 200, 201, 213, 214, 217, 218, 231, 232};
+  std::uniform_int_distribution<size_t> edge_x_pick(0, std::size(edge_x) - 1);
+  std::uniform_int_distribution<size_t> edge_y_pick(0, std::size(edge_y) - 1);
+  for (int event = 0; event < 20000; ++event) {
+    const int k = kind(random);
+    if (k < 8) {
+      const bool edge = random() % 2 == 0;
+      const int32_t x = edge ? edge_x[edge_x_pick(random)] : k < 6 ? near_x(random) : any_x(random);
+      const int32_t y = edge ? edge_y[edge_y_pick(random)] : any_y(random);
+      press(x, y);
+      model.mouse_down(x, y);
+    } else if (k < 12) {
+      send(MessageKind::left_button_up);
+      model.dragging = false;
+    } else if (k < 14) {
+      app.control_flags.press_pending = model.flags.press_pending = false;  // the transport acts
+    } else if (k < 15) {
+      send(MessageKind::activate_app, 1);
+      model.minimise = 0;
+      model.dragging = false;
+    } else {
+      paint();
+      model.feedback();
+    }
+    const ControlFlags& f = app.control_flags;
+    const ControlFlags& m = model.flags;
+    ASSERT_EQ(
+        std::tie(f.play_pressed, f.next_pressed, f.prev_pressed, f.stop_pressed, f.mode_pressed,
+                 f.stereo_mode, f.press_animating, f.press_pending, f.press_countdown),
+        std::tie(m.play_pressed, m.next_pressed, m.prev_pressed, m.stop_pressed, m.mode_pressed,
+                 m.stereo_mode, m.press_animating, m.press_pending, m.press_countdown))
+        << "event " << event;
+    ASSERT_EQ(app.dragging, model.dragging) << event;
+    if (model.dragging) {
+      ASSERT_EQ(app.drag_offset.x, model.offset_x) << event;
+      ASSERT_EQ(app.drag_offset.y, model.offset_y) << event;
+    }
+    ASSERT_EQ(app.quit_requested, model.quit) << event;
+    ASSERT_EQ(app.minimize_requested, model.minimise) << event;
+    if (event % 16 == 0) ASSERT_EQ(app.skin_framebuffer.pixels, model.skin) << event;
+  }
+  EXPECT_EQ(app.skin_framebuffer.pixels, model.skin);
 }
 
 }  // namespace
