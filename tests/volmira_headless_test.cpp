@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_lookup.h"
+#include "tools/png_file.h"
+
 namespace volmira {
 namespace {
 
@@ -50,6 +53,71 @@ TEST(VolmiraHeadless, TheSameArgumentsGiveTheSameFiles) {
   EXPECT_GT(sound_bytes, 0u);
   EXPECT_EQ(sound_bytes % 3528, 0u);
   EXPECT_FALSE(file_bytes(first / "frame-250.png") == file_bytes(first / "frame-700.png"));
+}
+
+// A snapshot as the window's pixels, 286 × 236.
+struct Snapshot {
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool info_line_black() const {
+    for (int y = 23; y <= 29; ++y)
+      for (int x = 15; x <= 270; ++x)
+        if (at(x, y) != 0) return false;
+    return true;
+  }
+  // True when the 16 × 16 button at (266, y) is image j of a strip asset.
+  bool button_shows(uint16_t strip, int j, int y) const {
+    const uint8_t* rgb = find_asset(strip).data;
+    for (int dy = 0; dy < 16; ++dy)
+      for (int dx = 0; dx < 16; ++dx) {
+        const uint8_t* t = rgb + 240 * dy + 48 * j + 3 * dx;
+        if (at(266 + dx, y + dy) != (uint32_t{t[0]} << 16 | uint32_t{t[1]} << 8 | t[2]))
+          return false;
+      }
+    return true;
+  }
+};
+
+Snapshot snapshot(const fs::path& dir, int frame) {
+  Snapshot s;
+  EXPECT_TRUE(read_png((dir / ("frame-" + std::to_string(frame) + ".png")).string(), s.pixels,
+                       s.width, s.height))
+      << frame;
+  EXPECT_EQ(s.width, 286);
+  EXPECT_EQ(s.height, 236);
+  return s;
+}
+
+// A click just before show frame F is acted on in frame F, whose snapshot shows its
+// button pressed; the pressed look lasts 30 paints, one per show frame at the
+// default tick, and a click while it lasts is ignored.
+TEST(VolmiraHeadless, ClicksActInTheirFrameAndSnapshotsShowTheEndOfTheirFrame) {
+  constexpr uint16_t normal = 170;
+  constexpr uint16_t pressed = 171;
+  constexpr int stop_y = 199;
+  constexpr int play_y = 181;
+  const fs::path dir = fresh_dir("clicks");
+  ASSERT_EQ(run_tool("--out-dir " + dir.string() +
+                     " --frames 60 --click stop@20 --click play@50 --click play@51"
+                     " --snapshot 19 --snapshot 20 --snapshot 49 --snapshot 50 --snapshot 51"
+                     " --snapshot 60"),
+            0);
+  const Snapshot s19 = snapshot(dir, 19), s20 = snapshot(dir, 20), s49 = snapshot(dir, 49),
+                 s50 = snapshot(dir, 50), s51 = snapshot(dir, 51), s60 = snapshot(dir, 60);
+  EXPECT_FALSE(s19.info_line_black());
+  EXPECT_TRUE(s19.button_shows(normal, 2, stop_y));
+  EXPECT_TRUE(s20.info_line_black()) << "the stop blanks the line in its own frame";
+  EXPECT_TRUE(s20.button_shows(pressed, 2, stop_y));
+  EXPECT_TRUE(s49.button_shows(pressed, 2, stop_y));
+  EXPECT_TRUE(s50.button_shows(normal, 2, stop_y));
+  EXPECT_TRUE(s50.button_shows(normal, 1, play_y)) << "play@50 came while stop looked pressed";
+  EXPECT_TRUE(s50.info_line_black());
+  EXPECT_TRUE(s51.button_shows(pressed, 1, play_y));
+  EXPECT_TRUE(s51.info_line_black()) << "a restarted slide shows offset 0 first";
+  EXPECT_FALSE(s60.info_line_black()) << "the title slides in again";
 }
 
 TEST(VolmiraHeadless, BadArgumentsExitWithStatus2) {
