@@ -118,6 +118,16 @@ TEST(VolmiraHeadless, ClicksActInTheirFrameAndSnapshotsShowTheEndOfTheirFrame) {
   EXPECT_TRUE(s51.button_shows(pressed, 1, play_y));
   EXPECT_TRUE(s51.info_line_black()) << "a restarted slide shows offset 0 first";
   EXPECT_FALSE(s60.info_line_black()) << "the title slides in again";
+
+  // At 3 ms a tick, a show frame comes every second idle tick: two paints a frame.
+  const fs::path fast = fresh_dir("clicks-3ms");
+  ASSERT_EQ(run_tool("--out-dir " + fast.string() +
+                     " --tick-ms 3 --frames 40 --click stop@20 --snapshot 20 --snapshot 34"
+                     " --snapshot 35"),
+            0);
+  EXPECT_TRUE(snapshot(fast, 20).button_shows(pressed, 2, stop_y));
+  EXPECT_TRUE(snapshot(fast, 34).button_shows(pressed, 2, stop_y));
+  EXPECT_TRUE(snapshot(fast, 35).button_shows(normal, 2, stop_y));
 }
 
 TEST(VolmiraHeadless, BadArgumentsExitWithStatus2) {
