@@ -1,6 +1,7 @@
 #include "show/raster_bars.h"
 
 #include <algorithm>
+#include <array>
 
 #include "show/canvas.h"
 #include "show/table_index.h"
@@ -27,13 +28,21 @@ void RasterBars::build_bar_template(uint32_t start, uint32_t step) {
 
 void RasterBars::draw_raster_bars(uint32_t* canvas, const SineTable& bar_wave) {
   ++bar_phase;
+  // Every template row is one colour and later bars cover earlier ones, so each
+  // canvas row is filled once, with the colour of the last bar that covers it.
+  std::array<uint32_t, canvas_height> row_colour;
+  std::array<bool, canvas_height> covered{};
   for (int k = 0; k < bar_count; ++k) {
     const uint8_t i = low_byte(bar_phase + bar_spacing * k);
     const int top = static_cast<int>(bar_wave[i]);
     const uint32_t shift = static_cast<uint32_t>(k) * bar_colour_step;
-    const uint32_t* in = bar_template.data();
-    uint32_t* out = canvas + top * canvas_width;
-    for (int p = 0; p < template_pixels; ++p) out[p] = in[p] - shift;
+    for (int r = 0; r < template_rows; ++r) {
+      row_colour[top + r] = bar_template[r * canvas_width] - shift;
+      covered[top + r] = true;
+    }
+  }
+  for (int y = 0; y < canvas_height; ++y) {
+    if (covered[y]) std::fill_n(canvas + y * canvas_width, canvas_width, row_colour[y]);
   }
 }
 
