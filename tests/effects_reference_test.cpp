@@ -22,21 +22,12 @@
 #include "show/sine_scroller.h"
 #include "show/sine_tables.h"
 #include "show/xor_rings.h"
+#include "tests/sanitizer_build.h"
 
 namespace volmira {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int run_divisor = 8;  // the sanitizer build is many times slower
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int run_divisor = 8;
-#else
-constexpr int run_divisor = 1;
-#endif
-#else
-constexpr int run_divisor = 1;
-#endif
+constexpr int run_divisor = address_sanitized ? 8 : 1;
 
 namespace literal {
 

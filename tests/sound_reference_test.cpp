@@ -17,23 +17,14 @@
 
 #include "sound/music_player.h"
 #include "tests/fake_sound_device.h"
+#include "tests/sanitizer_build.h"
 #include "tests/tune_bytes.h"
 
 namespace volmira {
 namespace {
 
 // The sanitizer builds run the same streams, shorter.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t stream_scale = 2;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr uint32_t stream_scale = 2;
-#else
-constexpr uint32_t stream_scale = 1;
-#endif
-#else
-constexpr uint32_t stream_scale = 1;
-#endif
+constexpr uint32_t stream_scale = address_sanitized ? 2 : 1;
 
 constexpr uint32_t volume_levels[32] = {0,     0,     239,   464,   656,   810,   1006,  1234,
                                         1553,  1922,  2322,  2614,  3121,  3766,  4400,  5024,
