@@ -18,28 +18,14 @@
 #include "info_slider_model.h"
 #include "player/playlist.h"
 #include "show/visual_show.h"
+#include "tests/fake_show_host.h"
 
 namespace volmira {
 namespace {
 
-constexpr int skin_width = 286;
-constexpr int skin_height = 236;
-constexpr uint32_t marker = 0x00ABCDEF;
-
-struct Host : ShowHost {
-  ControlFlags flags;
-  PixelImage framebuffer;
-
-  Host() {
-    framebuffer.width = skin_width;
-    framebuffer.height = skin_height;
-    framebuffer.stride = 4 * skin_width;
-    framebuffer.pixels.assign(skin_width * skin_height, marker);
-  }
-  bool frame_due() override { return true; }
-  ControlFlags& controls() override { return flags; }
-  PixelImage& skin() override { return framebuffer; }
-};
+constexpr int skin_width = FakeShowHost::skin_width;
+constexpr int skin_height = FakeShowHost::skin_height;
+constexpr uint32_t marker = FakeShowHost::marker;
 
 // What a show frame is given: buttons marked pending by the feedback, the end of
 // the tune, and the chip's amplitude registers as the audio thread left them.
@@ -238,7 +224,7 @@ class ShowFrameModel : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  Host host;
+  FakeShowHost host;
   FakeSoundDevice device;
   std::unique_ptr<VisualShow> show = std::make_unique<VisualShow>(host, device);
   SequencerModel sequencer;

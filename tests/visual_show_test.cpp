@@ -9,39 +9,18 @@
 #include "assets/asset_lookup.h"
 #include "fake_sound_device.h"
 #include "platform/headless_platform.h"
+#include "tests/fake_show_host.h"
 
 namespace volmira {
 namespace {
 
-constexpr int skin_width = 286;
-constexpr int skin_height = 236;
-constexpr uint32_t marker = 0x00ABCDEF;
+constexpr int skin_width = FakeShowHost::skin_width;
+constexpr int skin_height = FakeShowHost::skin_height;
+constexpr uint32_t marker = FakeShowHost::marker;
 constexpr uint32_t pattern = 0x00123456;
 
-// The Application as the show sees it: pacing the test decides, control flags
-// and a skin framebuffer.
-struct FakeHost : ShowHost {
-  bool due = true;
-  int due_calls = 0;
-  ControlFlags flags;
-  PixelImage framebuffer;
-
-  FakeHost() {
-    framebuffer.width = skin_width;
-    framebuffer.height = skin_height;
-    framebuffer.stride = 4 * skin_width;
-    framebuffer.pixels.assign(skin_width * skin_height, marker);
-  }
-  bool frame_due() override {
-    ++due_calls;
-    return due;
-  }
-  ControlFlags& controls() override { return flags; }
-  PixelImage& skin() override { return framebuffer; }
-};
-
 struct ShowFixture : ::testing::Test {
-  FakeHost host;
+  FakeShowHost host;
   FakeSoundDevice device;
   std::unique_ptr<VisualShow> show = std::make_unique<VisualShow>(host, device);
   int frames = 0;
