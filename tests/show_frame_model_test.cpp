@@ -338,7 +338,9 @@ TEST_F(ShowFrameModel, FiveEffectsAndTheirTransitionsWithClicksAndTuneEnds) {
         ASSERT_EQ(skin_at(x, y), model_skin[y * skin_width + x]) << "info line " << x << "," << y;
     for (int k = 0; k < sequencer.last_blank; ++k) ASSERT_TRUE(quadrant_edge_black(k));
     ASSERT_TRUE(meters_shown());
-    if (f % 61 == 0 || sequencer.last_blank == 4) ASSERT_TRUE(composed_and_nothing_else());
+    if (f % 61 == 0 || sequencer.last_blank == 4) {
+      ASSERT_TRUE(composed_and_nothing_else());
+    }
   }
   EXPECT_EQ(show->effect_index, 0) << "after the rotozoomer come the raster bars";
 }

@@ -407,7 +407,9 @@ TEST_F(SkinControlsTest, RandomPressesAndPaintsFollowTheModel) {
     }
     ASSERT_EQ(app.quit_requested, model.quit) << event;
     ASSERT_EQ(app.minimize_requested, model.minimise) << event;
-    if (event % 16 == 0) ASSERT_EQ(app.skin_framebuffer.pixels, model.skin) << event;
+    if (event % 16 == 0) {
+      ASSERT_EQ(app.skin_framebuffer.pixels, model.skin) << event;
+    }
   }
   EXPECT_EQ(app.skin_framebuffer.pixels, model.skin);
 }
