@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "app/control_flags.h"
 #include "assets/asset_lookup.h"
 #include "assets/pixel_image.h"
 #include "platform/platform.h"
+#include "show/control_flags.h"
 #include "show/show_host.h"
 #include "show/show_part.h"
 

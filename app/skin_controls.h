@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/control_flags.h"
 #include "assets/button_strip.h"
+#include "show/control_flags.h"
 
 namespace volmira {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless_virtual_clock.h"
-#include "player/sound_device.h"
+#include "sound/sound_device.h"
 
 namespace volmira {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/sound_device.h"
+#include "sound/sound_device.h"
 
 namespace volmira {
 

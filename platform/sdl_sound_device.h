@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "player/sound_device.h"
+#include "sound/sound_device.h"
 
 namespace volmira {
 

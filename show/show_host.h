@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/control_flags.h"
 #include "assets/pixel_image.h"
+#include "show/control_flags.h"
 
 namespace volmira {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "player/playlist.h"
 #include "show/level_meters.h"
+#include "show/playlist.h"
 
 namespace volmira {
 

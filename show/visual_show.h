@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "player/sound_device.h"
-#include "player/transport.h"
 #include "show/checkerboard_ball.h"
 #include "show/dot_sphere.h"
 #include "show/info_slider.h"
@@ -15,8 +13,10 @@
 #include "show/show_part.h"
 #include "show/sine_scroller.h"
 #include "show/sine_tables.h"
+#include "show/transport.h"
 #include "show/xor_rings.h"
 #include "sound/music_player.h"
+#include "sound/sound_device.h"
 
 namespace volmira {
 

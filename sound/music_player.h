@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "player/sound_device.h"
+#include "sound/sound_device.h"
 
 namespace volmira {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "player/sound_device.h"
+#include "sound/sound_device.h"
 
 namespace volmira {
 

@@ -16,7 +16,7 @@
 #include "assets/asset_lookup.h"
 #include "fake_sound_device.h"
 #include "info_slider_model.h"
-#include "player/playlist.h"
+#include "show/playlist.h"
 #include "show/visual_show.h"
 #include "tests/fake_show_host.h"
 

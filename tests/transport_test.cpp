@@ -1,4 +1,4 @@
-#include "player/transport.h"
+#include "show/transport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "assets/asset_lookup.h"
 #include "fake_sound_device.h"
-#include "player/playlist.h"
+#include "show/playlist.h"
 
 namespace volmira {
 namespace {

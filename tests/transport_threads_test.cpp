@@ -8,8 +8,8 @@
 #include "assets/asset_lookup.h"
 #include "fake_sound_device.h"
 #include "platform/headless_sound_device.h"
-#include "player/playlist.h"
-#include "player/transport.h"
+#include "show/playlist.h"
+#include "show/transport.h"
 
 namespace volmira {
 namespace {

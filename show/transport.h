@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/control_flags.h"
+#include "show/control_flags.h"
 #include "show/info_slider.h"
 #include "sound/music_player.h"
 

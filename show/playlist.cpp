@@ -1,4 +1,4 @@
-#include "player/playlist.h"
+#include "show/playlist.h"
 
 namespace volmira {
 

@@ -1,6 +1,6 @@
-#include "player/transport.h"
+#include "show/transport.h"
 
-#include "player/playlist.h"
+#include "show/playlist.h"
 
 namespace volmira {
 
