@@ -18,6 +18,7 @@
 #include "platform/headless_sound_device.h"
 #include "player/tune_format.h"
 #include "sound/music_player.h"
+#include "tools/tune_playback.h"
 #include "tools/wav_file.h"
 
 namespace volmira {
@@ -81,23 +82,6 @@ bool is_embedded_tune(uint32_t id) {
          !tune_format_problem(asset.data, asset.size);
 }
 
-std::vector<uint8_t> read_tune_file(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) reject("cannot read " + path);
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  const bool failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) reject("cannot read " + path);
-  if (const char* problem = tune_format_problem(bytes.data(), bytes.size())) {
-    reject(path + " is not a tune: " + problem);
-  }
-  return bytes;
-}
-
 // Plays until the tune is finished or `frames` buffers are out; returns them back to back.
 std::vector<uint8_t> render(const Request& request, const std::vector<uint8_t>& tune_file) {
   HeadlessSoundDevice device;
@@ -108,10 +92,7 @@ std::vector<uint8_t> render(const Request& request, const std::vector<uint8_t>& 
   } else {
     player->load_tune_data(tune_file.data());
   }
-  while (!player->finished && (!request.frames || device.buffers_written() < *request.frames)) {
-    player->play_frame();
-  }
-  return device.take_recording();
+  return play_loaded_tune(*player, device, request.frames);
 }
 
 int run(int argc, char** argv) {
@@ -122,7 +103,7 @@ int run(int argc, char** argv) {
       reject("unknown tune id " + std::to_string(*request.tune_id));
     }
   } else {
-    tune_file = read_tune_file(request.tune_file);
+    if (const auto problem = read_tune_file(request.tune_file, tune_file)) reject(*problem);
   }
   const std::vector<uint8_t> sound = render(request, tune_file);
   if (!write_wav_file(request.out, sound.data(), sound.size())) {

@@ -1,0 +1,34 @@
+#include "tools/tune_playback.h"
+
+#include <cstdio>
+
+#include "player/tune_format.h"
+
+namespace volmira {
+
+std::vector<uint8_t> play_loaded_tune(MusicPlayer& player, HeadlessSoundDevice& device,
+                                      std::optional<uint64_t> frames) {
+  while (!player.finished && (!frames || device.buffers_written() < *frames)) {
+    player.play_frame();
+  }
+  return device.take_recording();
+}
+
+std::optional<std::string> read_tune_file(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return "cannot read " + path;
+  bytes.clear();
+  uint8_t chunk[65536];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (failed) return "cannot read " + path;
+  if (const char* problem = tune_format_problem(bytes.data(), bytes.size())) {
+    return path + " is not a tune: " + problem;
+  }
+  return std::nullopt;
+}
+
+}  // namespace volmira

@@ -1,0 +1,182 @@
+// volmira-loudness: renders every tune through a fresh music player, as the disk
+// starts it, and prints its loudness (EBU R128), stereo balance, how much its
+// sound depends on what played before, its longest held sound and a few scans.
+//
+//   volmira-loudness [--dir DIR] [--tune ID]... [--histories N]
+//
+// --dir reads DIR/<id>.bin (as volmira-compose writes them) instead of the
+// embedded tunes; --tune limits the report to the tunes named; --histories sets
+// how many random register histories each tune is rendered after (default 3, 0
+// skips that check).
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "assets/asset_lookup.h"
+#include "assets/catalogue.h"
+#include "tools/tune_history.h"
+#include "tools/tune_loudness.h"
+#include "tools/tune_playback.h"
+#include "tools/tune_register_scan.h"
+
+namespace volmira {
+namespace {
+
+constexpr int bad_input_status = 2;
+constexpr unsigned most_threads = 8;
+constexpr double frames_per_second = 50.0;
+
+struct Request {
+  std::string dir;
+  std::vector<uint16_t> ids;
+  int histories = 3;
+};
+
+struct Report {
+  uint16_t id = 0;
+  std::vector<uint8_t> bytes;  // from --dir; the embedded asset otherwise
+  const uint8_t* tune = nullptr;
+  LoudnessFigures loudness;
+  HistoryDeviation history;
+  RegisterScan scan;
+};
+
+[[noreturn]] void reject(const std::string& problem) {
+  std::fprintf(stderr, "volmira-loudness: %s\n", problem.c_str());
+  std::exit(bad_input_status);
+}
+
+int parse_count(std::string_view text, const char* option) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
+    reject(std::string(option) + " needs a whole number, not \"" + std::string(text) + "\"");
+  }
+  return value;
+}
+
+std::vector<uint16_t> catalogue_tunes() {
+  std::vector<uint16_t> ids;
+  for (const CatalogueEntry& entry : asset_catalogue) {
+    if (entry.kind == AssetKind::tune) ids.push_back(entry.id);
+  }
+  return ids;
+}
+
+Request parse_arguments(int argc, char** argv) {
+  Request request;
+  const std::vector<uint16_t> known = catalogue_tunes();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option != "--dir" && option != "--tune" && option != "--histories") {
+      reject("unknown option " + std::string(option));
+    }
+    if (i + 1 == argc) reject(std::string(option) + " needs a value");
+    const std::string_view value = argv[++i];
+    if (option == "--dir") request.dir = value;
+    if (option == "--histories") request.histories = parse_count(value, "--histories");
+    if (option == "--tune") {
+      const int id = parse_count(value, "--tune");
+      if (std::find(known.begin(), known.end(), id) == known.end()) {
+        reject("unknown tune id " + std::string(value));
+      }
+      request.ids.push_back(static_cast<uint16_t>(id));
+    }
+  }
+  if (request.ids.empty()) request.ids = known;
+  return request;
+}
+
+void load(Report& report, const Request& request) {
+  if (request.dir.empty()) {
+    const AssetView asset = find_asset(report.id);
+    if (asset.empty()) reject("tune " + std::to_string(report.id) + " is not embedded");
+    report.tune = asset.data;
+    return;
+  }
+  const std::string path = request.dir + "/" + std::to_string(report.id) + ".bin";
+  if (const auto problem = read_tune_file(path, report.bytes)) reject(*problem);
+  report.tune = report.bytes.data();
+}
+
+void measure(Report& report, int histories) {
+  const std::vector<uint8_t> fresh = render_tune(report.tune);
+  report.loudness = measure_loudness(fresh);
+  report.scan = scan_registers(report.tune);
+  const std::vector<double> fresh_levels = frame_levels(fresh);
+  for (int h = 0; h < histories; ++h) {
+    const std::vector<uint8_t> history = random_history(static_cast<uint32_t>(h + 1));
+    const HistoryDeviation deviation =
+        history_deviation(fresh_levels, frame_levels(render_tune(report.tune, &history)));
+    report.history.low_db = std::min(report.history.low_db, deviation.low_db);
+    report.history.high_db = std::max(report.history.high_db, deviation.high_db);
+  }
+}
+
+void measure_all(std::vector<Report>& reports, int histories) {
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      for (size_t i; (i = next++) < reports.size();) measure(reports[i], histories);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+}
+
+void print(const Report& r) {
+  const HeldSound& hold = r.scan.longest_hold;
+  std::printf("%5u %7.2f %6.2f %7.2f %+6.2f %+6.2f  %+5.1f/%+4.1f  %5.1f %c @%-6.1f %5.2f %5d\n",
+              r.id, r.loudness.integrated_lufs, r.loudness.range_lu, r.loudness.true_peak_dbtp,
+              r.loudness.balance, r.loudness.low_balance, r.history.low_db, r.history.high_db,
+              hold.frames / frames_per_second, 'A' + hold.channel,
+              hold.first_frame / frames_per_second, r.scan.first_sounding_frame / frames_per_second,
+              r.scan.high_tone_frames);
+}
+
+template <typename Value>
+void print_range(const char* what, const std::vector<Report>& reports, Value value) {
+  const auto [low, high] =
+      std::minmax_element(reports.begin(), reports.end(),
+                          [&](const Report& a, const Report& b) { return value(a) < value(b); });
+  std::printf("%-22s %7.2f (%u) .. %7.2f (%u), spread %.2f\n", what, value(*low), low->id,
+              value(*high), high->id, value(*high) - value(*low));
+}
+
+int run(int argc, char** argv) {
+  const Request request = parse_arguments(argc, argv);
+  std::vector<Report> reports(request.ids.size());
+  for (size_t i = 0; i < reports.size(); ++i) {
+    reports[i].id = request.ids[i];
+    load(reports[i], request);
+  }
+  measure_all(reports, request.histories);
+  std::printf(
+      " tune    LUFS     LU    dBTP    bal  bal<200  history dB  hold s ch @s    "
+      "first  >2.1k\n");
+  for (const Report& report : reports) print(report);
+  print_range("integrated LUFS", reports,
+              [](const Report& r) { return r.loudness.integrated_lufs; });
+  print_range("balance", reports, [](const Report& r) { return r.loudness.balance; });
+  print_range("balance below 200 Hz", reports,
+              [](const Report& r) { return r.loudness.low_balance; });
+  print_range("history dB (widest)", reports, [](const Report& r) { return r.history.widest(); });
+  print_range("longest hold s", reports,
+              [](const Report& r) { return r.scan.longest_hold.frames / frames_per_second; });
+  return 0;
+}
+
+}  // namespace
+}  // namespace volmira
+
+int main(int argc, char** argv) {
+  return volmira::run(argc, argv);
+}
