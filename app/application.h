@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "assets/asset_lookup.h"
@@ -48,6 +49,12 @@ class Application : public ShowHost {
   void build_skin(PixelImage packed_skin, AssetView normal_bytes, AssetView pressed_bytes);
   MessageResult handle_message(const Message& message);
   void on_mouse_down(int32_t x, int32_t y);
+  // Escape quits; the keys of `key_buttons` and `play_or_stop_keys` press a button.
+  void on_key_down(uint32_t key);
+  // Sets a button's pressed flag as a click on it does, unless a press still shows.
+  void press_button(bool ControlFlags::*flag);
+  // The player's stopped flag, which decides what Space presses; without it, play.
+  void follow_player(const std::atomic<bool>& stopped) { music_stopped = &stopped; }
   void on_mouse_up();
   void on_mouse_move();
   void button_feedback_step();
@@ -73,6 +80,7 @@ class Application : public ShowHost {
   // Close and minimise requests, acted on at the start of every message.
   int32_t quit_requested = 0;
   int32_t minimize_requested = 0;
+  const std::atomic<bool>* music_stopped = nullptr;
 
  private:
   void paint();

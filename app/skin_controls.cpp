@@ -69,10 +69,7 @@ MessageResult Application::handle_message(const Message& message) {
     case MessageKind::erase_background:
       return MessageResult::handled;
     case MessageKind::key_down:
-      if (message.first == key_escape) {
-        quit_requested = 1;
-        platform.post_quit();
-      }
+      on_key_down(message.first);
       return MessageResult::default_handling;
     case MessageKind::mouse_move:
       on_mouse_move();
@@ -103,7 +100,7 @@ void Application::on_mouse_down(int32_t x, int32_t y) {
   if (button_hit_columns.contains(x)) {
     for (const ButtonHit& hit : button_hits) {
       if (hit.rows.contains(y)) {
-        control_flags.*hit.flag = true;
+        press_button(hit.flag);
         return;
       }
     }
@@ -114,6 +111,26 @@ void Application::on_mouse_down(int32_t x, int32_t y) {
   drag_offset = {cursor.x - origin.x, cursor.y - origin.y};
   platform.capture_mouse();
   dragging = true;
+}
+
+void Application::on_key_down(uint32_t key) {
+  if (key == key_escape) {
+    quit_requested = 1;
+    platform.post_quit();
+    return;
+  }
+  for (const KeyButton& binding : key_buttons) {
+    if (binding.key == key) press_button(binding.flag);
+  }
+  for (uint32_t play_or_stop : play_or_stop_keys) {
+    if (play_or_stop != key) continue;
+    const bool stopped = music_stopped == nullptr || music_stopped->load();
+    press_button(stopped ? &ControlFlags::play_pressed : &ControlFlags::stop_pressed);
+  }
+}
+
+void Application::press_button(bool ControlFlags::*flag) {
+  if (!control_flags.press_animating) control_flags.*flag = true;
 }
 
 void Application::on_mouse_up() {

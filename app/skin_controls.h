@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "assets/button_strip.h"
+#include "platform/platform.h"
 #include "show/control_flags.h"
 
 namespace volmira {
@@ -33,6 +34,26 @@ constexpr ButtonHit button_hits[] = {
     {{201, 213}, &ControlFlags::stop_pressed}, {{218, 231}, &ControlFlags::next_pressed},
     {{145, 160}, &ControlFlags::mode_pressed},
 };
+
+// Keys that press a button as a click on it does. Space and the media play key
+// press play while the tune is stopped and stop while it plays.
+struct KeyButton {
+  uint32_t key;
+  bool ControlFlags::*flag;
+};
+constexpr KeyButton key_buttons[] = {
+    {key_z, &ControlFlags::prev_pressed},
+    {key_x, &ControlFlags::play_pressed},
+    {key_v, &ControlFlags::stop_pressed},
+    {key_b, &ControlFlags::next_pressed},
+    {key_left, &ControlFlags::prev_pressed},
+    {key_right, &ControlFlags::next_pressed},
+    {key_m, &ControlFlags::mode_pressed},
+    {key_media_previous, &ControlFlags::prev_pressed},
+    {key_media_next, &ControlFlags::next_pressed},
+    {key_media_stop, &ControlFlags::stop_pressed},
+};
+constexpr uint32_t play_or_stop_keys[] = {key_space, key_media_play};
 
 // Where each button's 16 × 16 image sits, by its strip image number.
 struct ButtonPlace {

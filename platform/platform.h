@@ -29,14 +29,30 @@ enum class MessageKind : uint8_t {
 
 // One message: `first` is non-zero on activation (and zero on deactivation) or the
 // key code; `second` is the client position of a mouse message, x in the low 16 bits
-// and y in the high 16 bits.
+// and y in the high 16 bits. A key held down is one key_down: repeats are not
+// delivered.
 struct Message {
   MessageKind kind = MessageKind::other;
   uint32_t first = 0;
   uint32_t second = 0;
 };
 
+// Key codes of key_down messages, those of the Windows virtual keys; a backend
+// translates its own and delivers every other key as key_other.
+constexpr uint32_t key_other = 0;
 constexpr uint32_t key_escape = 0x1B;
+constexpr uint32_t key_space = 0x20;
+constexpr uint32_t key_left = 0x25;
+constexpr uint32_t key_right = 0x27;
+constexpr uint32_t key_b = 'B';
+constexpr uint32_t key_m = 'M';
+constexpr uint32_t key_v = 'V';
+constexpr uint32_t key_x = 'X';
+constexpr uint32_t key_z = 'Z';
+constexpr uint32_t key_media_next = 0xB0;
+constexpr uint32_t key_media_previous = 0xB1;
+constexpr uint32_t key_media_stop = 0xB2;
+constexpr uint32_t key_media_play = 0xB3;
 
 constexpr uint32_t pack_position(int32_t x, int32_t y) {
   return (static_cast<uint32_t>(x) & 0xFFFFu) | (static_cast<uint32_t>(y) << 16);

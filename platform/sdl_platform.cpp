@@ -38,6 +38,40 @@ Message window_message(const SDL_WindowEvent& event, bool& is_message) {
   }
 }
 
+// SDL's keys as the platform's key codes.
+uint32_t key_code(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+      return key_escape;
+    case SDLK_SPACE:
+      return key_space;
+    case SDLK_LEFT:
+      return key_left;
+    case SDLK_RIGHT:
+      return key_right;
+    case SDLK_b:
+      return key_b;
+    case SDLK_m:
+      return key_m;
+    case SDLK_v:
+      return key_v;
+    case SDLK_x:
+      return key_x;
+    case SDLK_z:
+      return key_z;
+    case SDLK_AUDIONEXT:
+      return key_media_next;
+    case SDLK_AUDIOPREV:
+      return key_media_previous;
+    case SDLK_AUDIOSTOP:
+      return key_media_stop;
+    case SDLK_AUDIOPLAY:
+      return key_media_play;
+    default:
+      return key_other;
+  }
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(SoundDevice& sound_device) : sound_device(sound_device) {}
@@ -80,7 +114,8 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
       message = {MessageKind::close, 0, 0};
       return true;
     case SDL_KEYDOWN:
-      message = {MessageKind::key_down, static_cast<uint32_t>(event.key.keysym.sym), 0};
+      if (event.key.repeat) return false;
+      message = {MessageKind::key_down, key_code(event.key.keysym.sym), 0};
       return true;
     case SDL_MOUSEMOTION:
       message = {MessageKind::mouse_move, 0, pack_position(event.motion.x, event.motion.y)};

@@ -18,6 +18,7 @@
 #include "show/visual_show.h"
 #include "tools/headless_options.h"
 #include "tools/png_file.h"
+#include "tools/version_option.h"
 #include "tools/wav_file.h"
 
 namespace volmira {
@@ -147,6 +148,7 @@ int run(const HeadlessOptions& options) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
+  if (volmira::print_version_if_asked(argc, argv, "volmira-headless")) return 0;
   std::string error;
   const auto options =
       volmira::parse_headless_options(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -19,6 +19,7 @@
 #include "player/tune_format.h"
 #include "sound/music_player.h"
 #include "tools/tune_playback.h"
+#include "tools/version_option.h"
 #include "tools/wav_file.h"
 
 namespace volmira {
@@ -117,5 +118,6 @@ int run(int argc, char** argv) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
+  if (volmira::print_version_if_asked(argc, argv, "volmira-render")) return 0;
   return volmira::run(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "tools/composer/song_parser.h"
 #include "tools/composer/song_renderer.h"
 #include "tools/composer/tune_writer.h"
+#include "tools/version_option.h"
 
 namespace fs = std::filesystem;
 using namespace volmira::composer;
@@ -68,6 +69,7 @@ bool compile(const fs::path& source, const fs::path& out_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (volmira::print_version_if_asked(argc, argv, "volmira-compose")) return 0;
   if (argc < 2 || argc > 3) {
     std::cerr << "usage: volmira-compose OUTDIR [SONGDIR]\n";
     return 2;

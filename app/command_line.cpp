@@ -1,0 +1,71 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+#include "volmira_version.h"
+
+namespace volmira {
+
+namespace {
+
+// A whole number from 1 to max_window_scale, or 0.
+int32_t parse_scale(const std::string& text) {
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, failure] = std::from_chars(text.data(), end, value);
+  if (text.empty() || failure != std::errc() || stop != end) return 0;
+  return value >= 1 && value <= max_window_scale ? value : 0;
+}
+
+CommandLine refuse(std::string problem) {
+  return {CommandLine::Action::refuse, 1, std::move(problem)};
+}
+
+std::string scale_problem(const std::string& source, const std::string& value) {
+  return source + " must be a whole number from 1 to " + std::to_string(max_window_scale) +
+         ", not \"" + value + "\"";
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string>& args, const char* scale_variable) {
+  CommandLine command;
+  if (scale_variable != nullptr && *scale_variable != '\0') {
+    command.scale = parse_scale(scale_variable);
+    if (command.scale == 0) return refuse(scale_problem("VOLMIRA_SCALE", scale_variable));
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--help") {
+      command.action = CommandLine::Action::help;
+    } else if (option == "--version") {
+      command.action = CommandLine::Action::version;
+    } else if (option == "--scale") {
+      if (i + 1 == args.size()) return refuse("--scale needs a value from 1 to 8");
+      command.scale = parse_scale(args[++i]);
+      if (command.scale == 0) return refuse(scale_problem("--scale", args[i]));
+    } else {
+      return refuse("unknown option " + option + " (try --help)");
+    }
+  }
+  return command;
+}
+
+std::string usage_text() {
+  return "usage: volmira [--scale N] [--help] [--version]\n"
+         "Plays the Volmira music disk: 26 chip tunes and a visual show in one small window.\n"
+         "\n"
+         "  --scale N  show every pixel as an N x N block, N from 1 to 8 (default 1;\n"
+         "             also the environment variable VOLMIRA_SCALE)\n"
+         "  --help     show this text\n"
+         "  --version  show the version\n"
+         "\n"
+         "Keys: Z previous, X play, V stop, B next, Left and Right previous and next,\n"
+         "Space play or stop, M stereo or mono, the media keys, Escape quits.\n";
+}
+
+std::string version_line() {
+  return std::string("volmira ") + version + "\n";
+}
+
+}  // namespace volmira

@@ -1,0 +1,61 @@
+#include "platform/scaled_platform.h"
+
+#include <algorithm>
+
+namespace volmira {
+
+namespace {
+
+bool has_position(MessageKind kind) {
+  return kind == MessageKind::mouse_move || kind == MessageKind::left_button_down ||
+         kind == MessageKind::left_button_up;
+}
+
+int32_t centred(int32_t screen_extent, int32_t window_extent) {
+  return (screen_extent - window_extent) >> 1;
+}
+
+}  // namespace
+
+ScaledPlatform::ScaledPlatform(Platform& inner, int32_t scale)
+    : inner_(inner), scale_(std::clamp(scale, int32_t{1}, max_scale)) {}
+
+bool ScaledPlatform::create_window(const char* title, Point origin, int32_t width, int32_t height) {
+  const Point screen = inner_.screen_size();
+  const Point shift = {centred(screen.x, width * scale_) - centred(screen.x, width),
+                       centred(screen.y, height * scale_) - centred(screen.y, height)};
+  enlarged_.assign(static_cast<size_t>(width) * scale_ * height * scale_, 0);
+  return inner_.create_window(title, {origin.x + shift.x, origin.y + shift.y}, width * scale_,
+                              height * scale_);
+}
+
+bool ScaledPlatform::peek_message(Message& message) {
+  if (!inner_.peek_message(message)) return false;
+  if (has_position(message.kind)) {
+    last_mouse_ = {static_cast<int32_t>(message.second & 0xFFFFu),
+                   static_cast<int32_t>(message.second >> 16)};
+    last_mouse_client_ = {last_mouse_.x / scale_, last_mouse_.y / scale_};
+    message.second = pack_position(last_mouse_client_.x, last_mouse_client_.y);
+  }
+  return true;
+}
+
+void ScaledPlatform::present(const uint32_t* pixels, int32_t width, int32_t height) {
+  const size_t wide = static_cast<size_t>(width) * scale_;
+  enlarged_.resize(wide * height * scale_);
+  for (int32_t y = 0; y < height; ++y) {
+    uint32_t* row = enlarged_.data() + static_cast<size_t>(y) * scale_ * wide;
+    for (int32_t x = 0; x < width; ++x) {
+      std::fill_n(row + static_cast<size_t>(x) * scale_, scale_, pixels[y * width + x]);
+    }
+    for (int32_t copy = 1; copy < scale_; ++copy) std::copy_n(row, wide, row + copy * wide);
+  }
+  inner_.present(enlarged_.data(), width * scale_, height * scale_);
+}
+
+Point ScaledPlatform::client_to_screen(Point client) {
+  const bool last = client.x == last_mouse_client_.x && client.y == last_mouse_client_.y;
+  return inner_.client_to_screen(last ? last_mouse_ : Point{client.x * scale_, client.y * scale_});
+}
+
+}  // namespace volmira

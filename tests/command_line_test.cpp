@@ -1,0 +1,110 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace volmira {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct CommandCase {
+  std::vector<std::string> args;
+  const char* scale_variable;
+  Action action;
+  int32_t scale;
+  const char* problem;
+};
+
+TEST(CommandLine, OptionsAndTheScaleVariable) {
+  const CommandCase cases[] = {
+      {{}, nullptr, Action::run, 1, ""},
+      {{}, "", Action::run, 1, ""},
+      {{"--help"}, nullptr, Action::help, 1, ""},
+      {{"--version"}, nullptr, Action::version, 1, ""},
+      {{"--scale", "3"}, nullptr, Action::run, 3, ""},
+      {{"--scale", "8"}, nullptr, Action::run, 8, ""},
+      {{}, "2", Action::run, 2, ""},
+      {{"--scale", "1"}, "4", Action::run, 1, ""},
+      {{"--scale", "0"},
+       nullptr,
+       Action::refuse,
+       1,
+       "--scale must be a whole number from 1 to 8, not \"0\""},
+      {{"--scale", "9"},
+       nullptr,
+       Action::refuse,
+       1,
+       "--scale must be a whole number from 1 to 8, not \"9\""},
+      {{"--scale", "2x"},
+       nullptr,
+       Action::refuse,
+       1,
+       "--scale must be a whole number from 1 to 8, not \"2x\""},
+      {{"--scale"}, nullptr, Action::refuse, 1, "--scale needs a value from 1 to 8"},
+      {{}, "-1", Action::refuse, 1, "VOLMIRA_SCALE must be a whole number from 1 to 8, not \"-1\""},
+      {{"--scale", "2"},
+       "big",
+       Action::refuse,
+       1,
+       "VOLMIRA_SCALE must be a whole number from 1 to 8, not \"big\""},
+      {{"--fullscreen"}, nullptr, Action::refuse, 1, "unknown option --fullscreen (try --help)"},
+      {{"3"}, nullptr, Action::refuse, 1, "unknown option 3 (try --help)"},
+  };
+  for (const CommandCase& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    SCOPED_TRACE(shown + "VOLMIRA_SCALE=" + (c.scale_variable ? c.scale_variable : "(unset)"));
+    const CommandLine command = read_command_line(c.args, c.scale_variable);
+    EXPECT_EQ(command.action, c.action);
+    EXPECT_EQ(command.scale, c.scale);
+    EXPECT_EQ(command.problem, c.problem);
+  }
+}
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome run_program(const std::string& command) {
+  Outcome outcome;
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  std::array<char, 4096> chunk;
+  for (size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+    outcome.output.append(chunk.data(), got);
+  }
+  const int status = pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+TEST(ProgramVersions, EveryProgramShowsTheProjectVersion) {
+  for (const char* program : {"volmira", "volmira-render", "volmira-headless", "volmira-compose"}) {
+    const std::string path = std::string(VOLMIRA_BINARY_DIR) + "/" + program;
+    if (!std::filesystem::exists(path)) continue;  // volmira needs the desktop backend
+    const Outcome outcome = run_program(path + " --version");
+    EXPECT_EQ(outcome.status, 0) << program;
+    EXPECT_EQ(outcome.output, std::string(program) + " " + VOLMIRA_VERSION + "\n");
+  }
+}
+
+TEST(ProgramVersions, TheMusicDiskRefusesAnUnknownOptionInOneLineWithStatusTwo) {
+  const std::string path = std::string(VOLMIRA_BINARY_DIR) + "/volmira";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "built without the desktop backend";
+  const Outcome refused = run_program(path + " --loud");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.output, "volmira: unknown option --loud (try --help)\n");
+  const Outcome help = run_program(path + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output, usage_text());
+}
+
+}  // namespace
+}  // namespace volmira

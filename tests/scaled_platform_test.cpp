@@ -1,0 +1,136 @@
+#include "platform/scaled_platform.h"
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "fake_sound_device.h"
+#include "platform/headless_platform.h"
+
+namespace volmira {
+namespace {
+
+// The Application on the headless platform enlarged `scale` times.
+struct ScaledApp {
+  explicit ScaledApp(int32_t scale) : scale(scale) {
+    app.create_window("Volmira by KVR", 286, 236);
+  }
+
+  // A left-button press at this window pixel, as the enlarged window reports it.
+  void press_window_pixel(int32_t x, int32_t y) {
+    headless.queue({MessageKind::left_button_down, 0, pack_position(x, y)});
+    Message message;
+    ASSERT_TRUE(scaled.peek_message(message));
+    app.handle_message(message);
+  }
+
+  int32_t scale;
+  FakeSoundDevice sound;
+  HeadlessPlatform headless{sound};
+  ScaledPlatform scaled{headless, scale};
+  Application app{scaled};
+};
+
+enum class Hit { none, prev, play, stop, next, mode, drag, close_and_drag, minimize_and_drag };
+
+Hit hit_of(const Application& app) {
+  const ControlFlags& f = app.control_flags;
+  if (f.prev_pressed) return Hit::prev;
+  if (f.play_pressed) return Hit::play;
+  if (f.stop_pressed) return Hit::stop;
+  if (f.next_pressed) return Hit::next;
+  if (f.mode_pressed) return Hit::mode;
+  if (!app.dragging) return Hit::none;
+  if (app.quit_requested) return Hit::close_and_drag;
+  if (app.minimize_requested) return Hit::minimize_and_drag;
+  return Hit::drag;
+}
+
+struct EdgeCase {
+  int32_t x;
+  int32_t y;
+  Hit hit;
+};
+
+// Each hit area's first and last column and row, with the skin pixel beyond it.
+constexpr EdgeCase edges[] = {
+    {266, 170, Hit::drag},
+    {267, 170, Hit::prev},
+    {281, 170, Hit::prev},
+    {282, 170, Hit::drag},
+    {270, 164, Hit::drag},
+    {270, 165, Hit::prev},
+    {270, 177, Hit::prev},
+    {270, 178, Hit::drag},
+    {270, 183, Hit::play},
+    {270, 195, Hit::play},
+    {270, 196, Hit::drag},
+    {270, 201, Hit::stop},
+    {270, 213, Hit::stop},
+    {270, 217, Hit::drag},
+    {270, 218, Hit::next},
+    {270, 231, Hit::next},
+    {270, 232, Hit::drag},
+    {270, 144, Hit::drag},
+    {267, 145, Hit::mode},
+    {281, 160, Hit::mode},
+    {270, 161, Hit::drag},
+    {267, 40, Hit::drag},
+    {268, 37, Hit::close_and_drag},
+    {281, 52, Hit::close_and_drag},
+    {270, 36, Hit::drag},
+    {270, 53, Hit::drag},
+    {268, 55, Hit::minimize_and_drag},
+    {281, 70, Hit::minimize_and_drag},
+    {282, 70, Hit::drag},
+    {270, 71, Hit::drag},
+};
+
+TEST(ScaledPlatform, EveryWindowPixelOfASkinPixelsBlockHitsWhatTheSkinPixelHits) {
+  for (const int32_t scale : {1, 3}) {
+    for (const EdgeCase& edge : edges) {
+      for (const Point corner : {Point{0, 0}, Point{scale - 1, scale - 1}, Point{0, scale - 1}}) {
+        ScaledApp fixture(scale);
+        const int32_t x = edge.x * scale + corner.x;
+        const int32_t y = edge.y * scale + corner.y;
+        SCOPED_TRACE(testing::Message() << "scale " << scale << ", window pixel " << x << ", " << y
+                                        << ", skin pixel " << edge.x << ", " << edge.y);
+        fixture.press_window_pixel(x, y);
+        EXPECT_EQ(hit_of(fixture.app), edge.hit);
+      }
+    }
+  }
+}
+
+TEST(ScaledPlatform, ShowsEachPixelAsABlockInAWindowCentredForItsSize) {
+  ScaledApp fixture(3);
+  EXPECT_EQ(fixture.headless.window_width, 858);
+  EXPECT_EQ(fixture.headless.window_height, 708);
+  EXPECT_EQ(fixture.headless.origin.x, (1024 - 858) >> 1);
+  EXPECT_EQ(fixture.headless.origin.y, (768 - 708) >> 1);
+  fixture.app.handle_message({MessageKind::paint});
+  const std::vector<uint32_t>& skin = fixture.app.skin_framebuffer.pixels;
+  const std::vector<uint32_t>& shown = fixture.headless.framebuffer;
+  ASSERT_EQ(shown.size(), size_t{858} * 708);
+  for (int32_t y = 0; y < 708; ++y) {
+    for (int32_t x = 0; x < 858; ++x) {
+      ASSERT_EQ(shown[static_cast<size_t>(y) * 858 + x], skin[(y / 3) * 286 + x / 3])
+          << "window pixel " << x << ", " << y;
+    }
+  }
+}
+
+TEST(ScaledPlatform, ADragKeepsTheCursorOnTheWindowPixelItTookHoldOf) {
+  ScaledApp fixture(3);
+  fixture.headless.origin = {40, 30};
+  fixture.press_window_pixel(302, 301);  // skin pixel (100, 100)
+  EXPECT_TRUE(fixture.app.dragging);
+  EXPECT_EQ(fixture.app.drag_offset.x, 302);
+  EXPECT_EQ(fixture.app.drag_offset.y, 301);
+  fixture.headless.set_cursor({500, 450});
+  fixture.app.handle_message({MessageKind::mouse_move});
+  EXPECT_EQ(fixture.headless.origin.x, 500 - 302);
+  EXPECT_EQ(fixture.headless.origin.y, 450 - 301);
+}
+
+}  // namespace
+}  // namespace volmira
