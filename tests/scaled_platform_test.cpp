@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "fake_sound_device.h"
+#include "hit_cases.h"
 #include "platform/headless_platform.h"
 
 namespace volmira {
@@ -30,8 +31,7 @@ struct ScaledApp {
   Application app{scaled};
 };
 
-enum class Hit { none, prev, play, stop, next, mode, drag, close_and_drag, minimize_and_drag };
-
+// The one button pressed, or the drag begun with the hot spot hit.
 Hit hit_of(const Application& app) {
   const ControlFlags& f = app.control_flags;
   if (f.prev_pressed) return Hit::prev;
@@ -39,55 +39,14 @@ Hit hit_of(const Application& app) {
   if (f.stop_pressed) return Hit::stop;
   if (f.next_pressed) return Hit::next;
   if (f.mode_pressed) return Hit::mode;
-  if (!app.dragging) return Hit::none;
   if (app.quit_requested) return Hit::close_and_drag;
   if (app.minimize_requested) return Hit::minimize_and_drag;
   return Hit::drag;
 }
 
-struct EdgeCase {
-  int32_t x;
-  int32_t y;
-  Hit hit;
-};
-
-// Each hit area's first and last column and row, with the skin pixel beyond it.
-constexpr EdgeCase edges[] = {
-    {266, 170, Hit::drag},
-    {267, 170, Hit::prev},
-    {281, 170, Hit::prev},
-    {282, 170, Hit::drag},
-    {270, 164, Hit::drag},
-    {270, 165, Hit::prev},
-    {270, 177, Hit::prev},
-    {270, 178, Hit::drag},
-    {270, 183, Hit::play},
-    {270, 195, Hit::play},
-    {270, 196, Hit::drag},
-    {270, 201, Hit::stop},
-    {270, 213, Hit::stop},
-    {270, 217, Hit::drag},
-    {270, 218, Hit::next},
-    {270, 231, Hit::next},
-    {270, 232, Hit::drag},
-    {270, 144, Hit::drag},
-    {267, 145, Hit::mode},
-    {281, 160, Hit::mode},
-    {270, 161, Hit::drag},
-    {267, 40, Hit::drag},
-    {268, 37, Hit::close_and_drag},
-    {281, 52, Hit::close_and_drag},
-    {270, 36, Hit::drag},
-    {270, 53, Hit::drag},
-    {268, 55, Hit::minimize_and_drag},
-    {281, 70, Hit::minimize_and_drag},
-    {282, 70, Hit::drag},
-    {270, 71, Hit::drag},
-};
-
 TEST(ScaledPlatform, EveryWindowPixelOfASkinPixelsBlockHitsWhatTheSkinPixelHits) {
   for (const int32_t scale : {1, 3}) {
-    for (const EdgeCase& edge : edges) {
+    for (const HitCase& edge : hit_cases) {
       for (const Point corner : {Point{0, 0}, Point{scale - 1, scale - 1}, Point{0, scale - 1}}) {
         ScaledApp fixture(scale);
         const int32_t x = edge.x * scale + corner.x;
@@ -96,6 +55,7 @@ TEST(ScaledPlatform, EveryWindowPixelOfASkinPixelsBlockHitsWhatTheSkinPixelHits)
                                         << ", skin pixel " << edge.x << ", " << edge.y);
         fixture.press_window_pixel(x, y);
         EXPECT_EQ(hit_of(fixture.app), edge.hit);
+        EXPECT_EQ(fixture.app.dragging, edge.hit >= Hit::drag);
       }
     }
   }

@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 #include "assets/catalogue.h"
 #include "assets/image_loader.h"
+#include "hit_cases.h"
 
 namespace volmira {
 namespace {
@@ -68,53 +69,8 @@ TEST_F(SkinControlsTest, BlitButtonPacksStripTripletsAtThePosition) {
   EXPECT_EQ(skin_at(15, 15), 0x00820F0Fu);
 }
 
-enum class Hit { prev, play, stop, next, mode, drag, close_and_drag, minimize_and_drag };
-
-struct HitCase {
-  int32_t x;
-  int32_t y;
-  Hit hit;
-};
-
 TEST_F(SkinControlsTest, PressesHitTheButtonsHotSpotsOrStartADrag) {
-  const HitCase cases[] = {
-      {267, 170, Hit::prev},
-      {266, 170, Hit::drag},
-      {281, 170, Hit::prev},
-      {282, 170, Hit::drag},
-      {270, 164, Hit::drag},
-      {270, 165, Hit::prev},
-      {270, 177, Hit::prev},
-      {270, 178, Hit::drag},
-      {270, 182, Hit::drag},
-      {270, 183, Hit::play},
-      {270, 195, Hit::play},
-      {270, 196, Hit::drag},
-      {270, 201, Hit::stop},
-      {270, 213, Hit::stop},
-      {270, 214, Hit::drag},
-      {270, 217, Hit::drag},
-      {270, 218, Hit::next},
-      {270, 231, Hit::next},
-      {270, 232, Hit::drag},
-      {270, 144, Hit::drag},
-      {267, 145, Hit::mode},
-      {281, 160, Hit::mode},
-      {270, 161, Hit::drag},
-      {266, 150, Hit::drag},
-      {268, 37, Hit::close_and_drag},
-      {281, 52, Hit::close_and_drag},
-      {267, 40, Hit::drag},
-      {282, 40, Hit::drag},
-      {270, 36, Hit::drag},
-      {270, 53, Hit::drag},
-      {270, 54, Hit::drag},
-      {268, 55, Hit::minimize_and_drag},
-      {281, 70, Hit::minimize_and_drag},
-      {270, 71, Hit::drag},
-      {100, 100, Hit::drag},
-  };
-  for (const HitCase& c : cases) {
+  for (const HitCase& c : hit_cases) {
     AppFixture fresh;
     fresh.press(c.x, c.y);
     const Application& a = fresh.app;
