@@ -20,21 +20,31 @@ void write_palette_colour(const uint8_t* asset, uint8_t index, uint8_t* out) {
   out[2] = entry[0];
 }
 
+bool palette_holds(AssetView asset, uint8_t index) {
+  return indexed_image_palette_offset + 4u * index + 3u <= asset.size;
+}
+
 }  // namespace
 
 PixelImage decode_indexed_image(AssetView asset) {
   const uint8_t* data = asset.data;
+  if (asset.size < indexed_image_palette_offset) return {};
   const uint32_t data_offset = read_u32(data + indexed_image_data_offset_field);
+  const int32_t width = read_i32(data + indexed_image_width_field);
+  const int32_t height = read_i32(data + indexed_image_height_field);
+  if (width <= 0 || height <= 0) return {};
+  const uint64_t stride = static_cast<uint64_t>(indexed_image_stride(width));
+  // The last row needs only its width of indices, not its whole stride.
+  const uint64_t indices_end = data_offset + (static_cast<uint64_t>(height) - 1) * stride + width;
+  if (indices_end > asset.size) return {};
   PixelImage image;
-  image.width = read_i32(data + indexed_image_width_field);
-  image.height = read_i32(data + indexed_image_height_field);
-  const size_t width = static_cast<size_t>(image.width);
-  const size_t height = static_cast<size_t>(image.height);
-  const size_t stride = static_cast<size_t>(indexed_image_stride(image.width));
-  image.bytes.resize(width * height * 3);
-  for (size_t y = 0; y < height; ++y) {
+  image.width = width;
+  image.height = height;
+  image.bytes.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
     const uint8_t* row = data + data_offset + y * stride;
-    for (size_t x = 0; x < width; ++x) {
+    for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+      if (!palette_holds(asset, row[x])) return {};
       write_palette_colour(data, row[x], &image.bytes[3 * (y * width + x)]);
     }
   }

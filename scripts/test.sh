@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: the normal build, then the
 # same suite under AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# threaded tests under ThreadSanitizer.
+# threaded tests under ThreadSanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh libclang-rt-14-dev
 jobs=$(nproc)
 
 scripts/build.sh build
@@ -15,3 +15,8 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 scripts/build.sh build/tsan -DVOLMIRA_TSAN=ON -DVOLMIRA_BENCH=OFF
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
+
+# The libFuzzer targets, VOLMIRA_FUZZ_SECONDS (30) each, side by side.
+CC=clang CXX=clang++ scripts/build.sh build/fuzz -DVOLMIRA_FUZZ=ON -DVOLMIRA_SDL=OFF \
+  -DVOLMIRA_BENCH=OFF
+ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz

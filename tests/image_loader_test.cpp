@@ -174,6 +174,43 @@ TEST(ImageLoader, EmbeddedImagesDecodeWithoutTheirTrailingBytes) {
   }
 }
 
+// Bytes from outside may promise more than they hold: every such image decodes as empty,
+// and the exactly sized copies let AddressSanitizer catch any read past their end.
+TEST(ImageLoader, BytesThatDoNotHoldTheImageDecodeAsEmpty) {
+  SyntheticImage image;
+  image.width = 3;
+  image.height = 2;
+  image.palette = nine_entries();
+  image.stored_rows = {{0, 1, 2}, {3, 4, 8}};
+  const std::vector<uint8_t> good = image.bytes();
+  ASSERT_EQ(decode(good).bytes, triplets({0, 1, 2, 3, 4, 8}));
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 30)});
+  cases.push_back({"last row one index short", std::vector<uint8_t>(good.begin(), good.end() - 2)});
+  const auto with_field = [&good](size_t offset, uint32_t value) {
+    std::vector<uint8_t> bytes = good;
+    put_u32(bytes, offset, value);
+    return bytes;
+  };
+  cases.push_back({"width beyond the bytes", with_field(18, 0x40000000)});
+  cases.push_back({"width 0", with_field(18, 0)});
+  cases.push_back({"height -1", with_field(22, 0xFFFFFFFF)});
+  cases.push_back({"data offset beyond the bytes", with_field(10, 0xFFFFFFF0)});
+  std::vector<uint8_t> far_entry = good;
+  far_entry[far_entry.size() - 2] = 255;  // the last index; entry 255 lies past the end
+  cases.push_back({"palette entry beyond the bytes", far_entry});
+  for (const Case& c : cases) {
+    const PixelImage decoded = decode(c.bytes);
+    EXPECT_TRUE(decoded.bytes.empty()) << c.what;
+    EXPECT_EQ(decoded.width, 0) << c.what;
+    EXPECT_EQ(decoded.height, 0) << c.what;
+  }
+}
+
 struct EmbeddedImageCase {
   uint16_t id;
   int32_t width;

@@ -4,13 +4,10 @@
 //   volmira-render --tune ID --out FILE.wav [--mono] [--frames N]
 //   volmira-render --file TUNE --out FILE.wav [--mono] [--frames N]
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "assets/asset_lookup.h"
@@ -18,6 +15,7 @@
 #include "platform/headless_sound_device.h"
 #include "player/tune_format.h"
 #include "sound/music_player.h"
+#include "tools/render_options.h"
 #include "tools/tune_playback.h"
 #include "tools/version_option.h"
 #include "tools/wav_file.h"
@@ -27,52 +25,9 @@ namespace {
 
 constexpr int bad_input_status = 2;
 
-struct Request {
-  std::optional<uint32_t> tune_id;
-  std::string tune_file;
-  std::string out;
-  bool mono = false;
-  std::optional<uint64_t> frames;  // at most this many buffers
-};
-
 [[noreturn]] void reject(const std::string& problem) {
   std::fprintf(stderr, "volmira-render: %s\n", problem.c_str());
   std::exit(bad_input_status);
-}
-
-template <typename Number>
-Number parse_number(std::string_view text, const char* option) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) {
-    reject(std::string(option) + " needs a whole number, not \"" + std::string(text) + "\"");
-  }
-  return value;
-}
-
-Request parse_arguments(int argc, char** argv) {
-  Request request;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == "--mono") {
-      request.mono = true;
-      continue;
-    }
-    if (option != "--tune" && option != "--file" && option != "--out" && option != "--frames") {
-      reject("unknown option " + std::string(option));
-    }
-    if (i + 1 == argc) reject(std::string(option) + " needs a value");
-    const std::string_view value = argv[++i];
-    if (option == "--tune") request.tune_id = parse_number<uint32_t>(value, "--tune");
-    if (option == "--file") request.tune_file = value;
-    if (option == "--out") request.out = value;
-    if (option == "--frames") request.frames = parse_number<uint64_t>(value, "--frames");
-  }
-  if (request.tune_id.has_value() == !request.tune_file.empty()) {
-    reject("give either --tune ID or --file TUNE");
-  }
-  if (request.out.empty()) reject("--out FILE.wav is missing");
-  return request;
 }
 
 bool is_embedded_tune(uint32_t id) {
@@ -84,7 +39,7 @@ bool is_embedded_tune(uint32_t id) {
 }
 
 // Plays until the tune is finished or `frames` buffers are out; returns them back to back.
-std::vector<uint8_t> render(const Request& request, const std::vector<uint8_t>& tune_file) {
+std::vector<uint8_t> render(const RenderOptions& request, const std::vector<uint8_t>& tune_file) {
   HeadlessSoundDevice device;
   auto player = std::make_unique<MusicPlayer>(device);
   if (request.mono) player->use_mono();
@@ -97,7 +52,10 @@ std::vector<uint8_t> render(const Request& request, const std::vector<uint8_t>& 
 }
 
 int run(int argc, char** argv) {
-  const Request request = parse_arguments(argc, argv);
+  std::string error;
+  const auto options = parse_render_options(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) reject(error);
+  const RenderOptions& request = *options;
   std::vector<uint8_t> tune_file;
   if (request.tune_id) {
     if (!is_embedded_tune(*request.tune_id)) {

@@ -1,0 +1,54 @@
+#include "tools/render_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace volmira {
+namespace {
+
+std::optional<uint64_t> parse_whole_number(std::string_view text) {
+  uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return {};
+  return value;
+}
+
+}  // namespace
+
+std::optional<RenderOptions> parse_render_options(const std::vector<std::string>& args,
+                                                  std::string& error) {
+  const auto reject = [&error](std::string text) {
+    error = std::move(text);
+    return std::optional<RenderOptions>{};
+  };
+  RenderOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--mono") {
+      options.mono = true;
+      continue;
+    }
+    if (option != "--tune" && option != "--file" && option != "--out" && option != "--frames") {
+      return reject("unknown option " + option);
+    }
+    if (i + 1 == args.size()) return reject(option + " needs a value");
+    const std::string& value = args[++i];
+    if (option == "--file") options.tune_file = value;
+    if (option == "--out") options.out = value;
+    if (option == "--tune" || option == "--frames") {
+      const auto number = parse_whole_number(value);
+      if (!number || (option == "--tune" && *number > UINT32_MAX)) {
+        return reject(option + " needs a whole number, not \"" + value + "\"");
+      }
+      if (option == "--tune") options.tune_id = static_cast<uint32_t>(*number);
+      if (option == "--frames") options.frames = *number;
+    }
+  }
+  if (options.tune_id.has_value() == !options.tune_file.empty()) {
+    return reject("give either --tune ID or --file TUNE");
+  }
+  if (options.out.empty()) return reject("--out FILE.wav is missing");
+  return options;
+}
+
+}  // namespace volmira
