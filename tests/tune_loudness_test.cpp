@@ -26,10 +26,8 @@ constexpr int opening_frames = 100;  // 2 s: something must sound in them
 constexpr uint32_t history_seeds[] = {1, 2, 3};
 
 // Tunes still being reworked into the windows: measured and printed, not held to them.
-const std::set<uint16_t> pending_loudness = {101, 102, 103, 104, 111, 112, 113, 114, 115,
-                                             116, 117, 118, 119, 120, 121, 122, 123, 124,
-                                             125, 126, 127, 129, 130, 131, 132, 133};
-const std::set<uint16_t> pending_history = {101, 103, 111, 112, 113, 114};
+const std::set<uint16_t> pending_loudness = {};
+const std::set<uint16_t> pending_history = {};
 
 struct Measured {
   uint16_t id = 0;
