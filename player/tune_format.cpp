@@ -3,6 +3,23 @@
 #include <cstring>
 
 namespace volmira {
+namespace {
+
+uint16_t u16_at(const uint8_t* at) {
+  return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+
+void put_u16(std::vector<uint8_t>& out, uint32_t value) {
+  out.push_back(static_cast<uint8_t>(value & 0xff));
+  out.push_back(static_cast<uint8_t>(value >> 8 & 0xff));
+}
+
+void put_text(std::vector<uint8_t>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+}
+
+}  // namespace
 
 const char* tune_format_problem(const uint8_t* data, size_t size) {
   if (size < tune_header_bytes) return "shorter than a tune header";
@@ -14,12 +31,35 @@ const char* tune_format_problem(const uint8_t* data, size_t size) {
   const uint8_t* credit_end = static_cast<const uint8_t*>(
       std::memchr(title_end + 1, 0, static_cast<size_t>(end - (title_end + 1))));
   if (!credit_end) return "credit line without a terminating 0 byte";
-  const size_t frame_count = data[4] | data[5] << 8;
+  const size_t frame_count = u16_at(data + 4);
   const size_t planes = static_cast<size_t>(end - (credit_end + 1));
   if (planes != tune_register_planes * frame_count) {
     return "length differs from header, texts and 14 register planes of the frame count";
   }
   return nullptr;
+}
+
+TuneRecording tune_recording(const uint8_t* tune) {
+  TuneRecording recording;
+  recording.frame_count = u16_at(tune + 4);
+  recording.loop_frame = u16_at(tune + 6);
+  const char* title = reinterpret_cast<const char*>(tune + tune_header_bytes);
+  recording.title = title;
+  const char* credit = title + recording.title.size() + 1;
+  recording.credit = credit;
+  const uint8_t* planes = reinterpret_cast<const uint8_t*>(credit + recording.credit.size() + 1);
+  recording.planes.assign(planes, planes + tune_register_planes * recording.frame_count);
+  return recording;
+}
+
+std::vector<uint8_t> tune_bytes_of(const TuneRecording& recording) {
+  std::vector<uint8_t> out{'K', 'V', 'R', '!'};
+  put_u16(out, recording.frame_count);
+  put_u16(out, recording.loop_frame);
+  put_text(out, recording.title);
+  put_text(out, recording.credit);
+  out.insert(out.end(), recording.planes.begin(), recording.planes.end());
+  return out;
 }
 
 }  // namespace volmira

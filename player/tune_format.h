@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace volmira {
 
@@ -10,9 +12,30 @@ namespace volmira {
 // register planes of N bytes.
 constexpr size_t tune_header_bytes = 8;
 constexpr size_t tune_register_planes = 14;
+constexpr size_t tune_max_frames = 65535;  // the frame count is 16 bits wide
+// In plane 13 this value means the envelope shape is not written in that frame.
+constexpr uint8_t envelope_not_written = 255;
 
 // Why `size` bytes at `data` are not a well-formed tune, or null when they are.
 // The player itself never checks: this is for tools and tests.
 const char* tune_format_problem(const uint8_t* data, size_t size);
+
+// A tune taken apart, the form the converters to and from other formats share.
+// `planes` holds 14 planes of `frame_count` bytes, as in the tune itself.
+struct TuneRecording {
+  std::string title;
+  std::string credit;
+  uint16_t loop_frame = 0;
+  uint32_t frame_count = 0;
+  std::vector<uint8_t> planes;
+
+  uint8_t value(size_t reg, size_t frame) const { return planes[reg * frame_count + frame]; }
+};
+
+// The parts of a well-formed tune (see tune_format_problem).
+TuneRecording tune_recording(const uint8_t* tune);
+
+// A recording of at most tune_max_frames frames, whose texts hold no 0 byte, as tune bytes.
+std::vector<uint8_t> tune_bytes_of(const TuneRecording& recording);
 
 }  // namespace volmira

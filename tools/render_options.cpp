@@ -13,6 +13,13 @@ std::optional<uint64_t> parse_whole_number(std::string_view text) {
   return value;
 }
 
+std::optional<RenderFormat> parse_format(const std::string& text) {
+  if (text == "wav") return RenderFormat::wav;
+  if (text == "ym") return RenderFormat::ym;
+  if (text == "psg") return RenderFormat::psg;
+  return {};
+}
+
 }  // namespace
 
 std::optional<RenderOptions> parse_render_options(const std::vector<std::string>& args,
@@ -28,13 +35,20 @@ std::optional<RenderOptions> parse_render_options(const std::vector<std::string>
       options.mono = true;
       continue;
     }
-    if (option != "--tune" && option != "--file" && option != "--out" && option != "--frames") {
+    if (option != "--tune" && option != "--file" && option != "--all" && option != "--out" &&
+        option != "--format" && option != "--frames") {
       return reject("unknown option " + option);
     }
     if (i + 1 == args.size()) return reject(option + " needs a value");
     const std::string& value = args[++i];
     if (option == "--file") options.tune_file = value;
+    if (option == "--all") options.all_dir = value;
     if (option == "--out") options.out = value;
+    if (option == "--format") {
+      const auto format = parse_format(value);
+      if (!format) return reject("--format is wav, ym or psg, not \"" + value + "\"");
+      options.format = *format;
+    }
     if (option == "--tune" || option == "--frames") {
       const auto number = parse_whole_number(value);
       if (!number || (option == "--tune" && *number > UINT32_MAX)) {
@@ -44,10 +58,16 @@ std::optional<RenderOptions> parse_render_options(const std::vector<std::string>
       if (option == "--frames") options.frames = *number;
     }
   }
-  if (options.tune_id.has_value() == !options.tune_file.empty()) {
-    return reject("give either --tune ID or --file TUNE");
+  const int sources =
+      options.tune_id.has_value() + !options.tune_file.empty() + !options.all_dir.empty();
+  if (sources != 1) return reject("give one of --tune ID, --file TUNE or --all DIR");
+  if (!options.all_dir.empty() && !options.out.empty()) {
+    return reject("--all DIR names its own files, without --out");
   }
-  if (options.out.empty()) return reject("--out FILE.wav is missing");
+  if (options.all_dir.empty() && options.out.empty()) return reject("--out FILE is missing");
+  if (options.mono && options.format != RenderFormat::wav) {
+    return reject("--mono is for --format wav only");
+  }
   return options;
 }
 

@@ -14,7 +14,7 @@ std::vector<uint8_t> play_loaded_tune(MusicPlayer& player, HeadlessSoundDevice& 
   return device.take_recording();
 }
 
-std::optional<std::string> read_tune_file(const std::string& path, std::vector<uint8_t>& bytes) {
+std::optional<std::string> read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return "cannot read " + path;
   bytes.clear();
@@ -25,21 +25,15 @@ std::optional<std::string> read_tune_file(const std::string& path, std::vector<u
   const bool failed = std::ferror(file);
   std::fclose(file);
   if (failed) return "cannot read " + path;
+  return std::nullopt;
+}
+
+std::optional<std::string> read_tune_file(const std::string& path, std::vector<uint8_t>& bytes) {
+  if (auto problem = read_file_bytes(path, bytes)) return problem;
   if (const char* problem = tune_format_problem(bytes.data(), bytes.size())) {
     return path + " is not a tune: " + problem;
   }
   return std::nullopt;
-}
-
-std::vector<uint8_t> tune_of_registers(const std::vector<RegisterValues>& frames) {
-  const size_t count = frames.size();
-  std::vector<uint8_t> tune = {
-      'K', 'V', 'R', '!', static_cast<uint8_t>(count & 0xff), static_cast<uint8_t>(count >> 8),
-      0,   0,   0,   0};
-  for (size_t reg = 0; reg < tune_register_planes; ++reg) {
-    for (const RegisterValues& frame : frames) tune.push_back(frame[reg]);
-  }
-  return tune;
 }
 
 }  // namespace volmira

@@ -1,21 +1,35 @@
-// volmira-render: plays one tune offline through a fresh music player, as the
-// music disk would, and writes every buffer it submits to a WAVE file.
+// volmira-render: plays a tune offline through a fresh music player, as the
+// music disk would, and writes every buffer it submits to a WAVE file; or writes
+// the tune's registers as a YM6 or PSG file for other players.
 //
-//   volmira-render --tune ID --out FILE.wav [--mono] [--frames N]
-//   volmira-render --file TUNE --out FILE.wav [--mono] [--frames N]
+//   volmira-render --tune ID --out FILE [--format wav|ym|psg] [--mono] [--frames N]
+//   volmira-render --file TUNE --out FILE [--format wav|ym|psg] [--mono] [--frames N]
+//   volmira-render --all DIR [--format wav|ym|psg] [--mono] [--frames N]
+//
+// --file reads the disk's own tune format, YM5 and YM6 (plain or LHA-packed) and PSG.
+// --all writes every tune of the disk as DIR/NN-title.EXT in playlist order.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
 #include "platform/headless_sound_device.h"
+#include "player/psg_tune.h"
 #include "player/tune_format.h"
+#include "player/ym_tune.h"
+#include "show/playlist.h"
 #include "sound/music_player.h"
 #include "tools/render_options.h"
+#include "tools/tune_file.h"
 #include "tools/tune_playback.h"
 #include "tools/version_option.h"
 #include "tools/wav_file.h"
@@ -24,10 +38,30 @@ namespace volmira {
 namespace {
 
 constexpr int bad_input_status = 2;
+constexpr int write_failure_status = 1;
+constexpr char disk_name[] = "Volmira";
+
+// A tune in the player's format, and where it stands in the disk's playlist.
+struct Tune {
+  std::vector<uint8_t> bytes;
+  int playlist_position = 0;  // 1 for the first entry; 0 for a tune from elsewhere
+};
 
 [[noreturn]] void reject(const std::string& problem) {
   std::fprintf(stderr, "volmira-render: %s\n", problem.c_str());
   std::exit(bad_input_status);
+}
+
+const char* extension(RenderFormat format) {
+  switch (format) {
+    case RenderFormat::ym:
+      return "ym";
+    case RenderFormat::psg:
+      return "psg";
+    case RenderFormat::wav:
+      break;
+  }
+  return "wav";
 }
 
 bool is_embedded_tune(uint32_t id) {
@@ -38,17 +72,134 @@ bool is_embedded_tune(uint32_t id) {
          !tune_format_problem(asset.data, asset.size);
 }
 
+Tune embedded_tune(uint32_t id) {
+  if (!is_embedded_tune(id)) reject("unknown tune id " + std::to_string(id));
+  const AssetView asset = find_asset(static_cast<uint16_t>(id));
+  Tune tune{{asset.data, asset.data + asset.size}};
+  for (int entry = 0; entry < playlist_length; ++entry) {
+    if (static_cast<uint32_t>(playlist[entry]) == id) tune.playlist_position = entry + 1;
+  }
+  return tune;
+}
+
+Tune tune_from_file(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (const auto problem = read_file_bytes(path, bytes)) reject(*problem);
+  Tune tune;
+  if (const char* problem = tune_from_file_bytes(bytes, tune.bytes)) {
+    reject(path + " is not a tune: " + problem);
+  }
+  return tune;
+}
+
 // Plays until the tune is finished or `frames` buffers are out; returns them back to back.
-std::vector<uint8_t> render(const RenderOptions& request, const std::vector<uint8_t>& tune_file) {
+std::vector<uint8_t> render(const RenderOptions& request, const Tune& tune) {
   HeadlessSoundDevice device;
   auto player = std::make_unique<MusicPlayer>(device);
   if (request.mono) player->use_mono();
-  if (request.tune_id) {
-    player->load_tune(*request.tune_id);
-  } else {
-    player->load_tune_data(tune_file.data());
-  }
+  player->load_tune_data(tune.bytes.data());
   return play_loaded_tune(*player, device, request.frames);
+}
+
+// The text without the spaces that pad it at either end.
+std::string trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The tune's registers and texts as other players show them, cut to `frames`.
+TuneRecording recording_for_export(const RenderOptions& request, const Tune& tune) {
+  TuneRecording recording = tune_recording(tune.bytes.data());
+  recording.title = trimmed(recording.title);
+  recording.credit = trimmed(recording.credit);
+  if (request.frames && *request.frames < recording.frame_count) {
+    const auto kept = static_cast<uint32_t>(*request.frames);
+    std::vector<uint8_t> planes;
+    for (size_t reg = 0; reg < tune_register_planes; ++reg) {
+      const auto plane = recording.planes.begin() + reg * recording.frame_count;
+      planes.insert(planes.end(), plane, plane + kept);
+    }
+    recording.planes = std::move(planes);
+    recording.frame_count = kept;
+  }
+  return recording;
+}
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  written = std::fclose(file) == 0 && written;
+  if (!written) std::remove(path.c_str());
+  return written;
+}
+
+bool write_tune(const RenderOptions& request, const Tune& tune, const std::string& path) {
+  const TuneRecording recording = recording_for_export(request, tune);
+  const bool on_disk = tune.playlist_position > 0;
+  switch (request.format) {
+    case RenderFormat::ym:
+      return write_file(path, ym6_file(recording, on_disk ? disk_name : ""));
+    case RenderFormat::psg:
+      return write_file(path, psg_file(recording));
+    case RenderFormat::wav:
+      break;
+  }
+  const WavTags tags{recording.title, recording.credit, on_disk ? disk_name : "",
+                     on_disk ? std::to_string(tune.playlist_position) : ""};
+  const std::vector<uint8_t> sound = render(request, tune);
+  return write_wav_file(path, sound.data(), sound.size(), tags);
+}
+
+// A title as part of a file name: letters, digits and - . , ( ) ! ' kept, every
+// other character (spaces, slashes, control codes, anything not ASCII) becomes _,
+// runs of _ fold into one, and _ and . are trimmed from both ends, so the name is
+// never hidden, never climbs out of its folder and is valid on every common system.
+std::string file_name_form(const std::string& title) {
+  std::string name;
+  for (const char c : title) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      std::string_view("-.,()!'").find(c) != std::string_view::npos;
+    if (kept) {
+      name += c;
+    } else if (name.empty() || name.back() != '_') {
+      name += '_';
+    }
+  }
+  const size_t first = name.find_first_not_of("_.");
+  if (first == std::string::npos) return "tune";
+  return name.substr(first, name.find_last_not_of("_.") - first + 1);
+}
+
+std::string all_file_name(int position, const Tune& tune, RenderFormat format) {
+  char number[4];
+  std::snprintf(number, sizeof number, "%02d", position);
+  return std::string(number) + "-" + file_name_form(tune_recording(tune.bytes.data()).title) + "." +
+         extension(format);
+}
+
+int write_all(const RenderOptions& request) {
+  std::error_code error;
+  std::filesystem::create_directories(request.all_dir, error);
+  const bool on_terminal = isatty(fileno(stderr));
+  for (int entry = 0; entry < playlist_length; ++entry) {
+    const Tune tune = embedded_tune(static_cast<uint32_t>(playlist[entry]));
+    const std::string name = all_file_name(entry + 1, tune, request.format);
+    if (on_terminal) {
+      std::fprintf(stderr, "\rvolmira-render: %2d/%d %-60s", entry + 1, playlist_length,
+                   name.c_str());
+      std::fflush(stderr);
+    }
+    const std::string path = (std::filesystem::path(request.all_dir) / name).string();
+    if (!write_tune(request, tune, path)) {
+      if (on_terminal) std::fputc('\n', stderr);
+      std::fprintf(stderr, "volmira-render: cannot write %s\n", path.c_str());
+      return write_failure_status;
+    }
+  }
+  if (on_terminal) std::fputc('\n', stderr);
+  return 0;
 }
 
 int run(int argc, char** argv) {
@@ -56,18 +207,12 @@ int run(int argc, char** argv) {
   const auto options = parse_render_options(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) reject(error);
   const RenderOptions& request = *options;
-  std::vector<uint8_t> tune_file;
-  if (request.tune_id) {
-    if (!is_embedded_tune(*request.tune_id)) {
-      reject("unknown tune id " + std::to_string(*request.tune_id));
-    }
-  } else {
-    if (const auto problem = read_tune_file(request.tune_file, tune_file)) reject(*problem);
-  }
-  const std::vector<uint8_t> sound = render(request, tune_file);
-  if (!write_wav_file(request.out, sound.data(), sound.size())) {
+  if (!request.all_dir.empty()) return write_all(request);
+  const Tune tune =
+      request.tune_id ? embedded_tune(*request.tune_id) : tune_from_file(request.tune_file);
+  if (!write_tune(request, tune, request.out)) {
     std::fprintf(stderr, "volmira-render: cannot write %s\n", request.out.c_str());
-    return 1;
+    return write_failure_status;
   }
   return 0;
 }

@@ -12,51 +12,80 @@ constexpr uint16_t bits_per_sample = 16;
 constexpr uint16_t block_align = channels * bits_per_sample / 8;
 constexpr uint32_t format_chunk_bytes = 16;  // the PCM format chunk has no extension
 
-struct HeaderWriter {
-  std::array<uint8_t, wav_header_bytes>& bytes;
-  size_t at = 0;
+struct ChunkWriter {
+  std::vector<uint8_t> bytes;
 
-  void text(const char (&four)[5]) {
-    for (int i = 0; i < 4; ++i) bytes[at++] = static_cast<uint8_t>(four[i]);
-  }
+  void text(const char (&four)[5]) { bytes.insert(bytes.end(), four, four + 4); }
   void u16(uint16_t value) {
-    bytes[at++] = value & 0xff;
-    bytes[at++] = value >> 8;
+    bytes.push_back(value & 0xff);
+    bytes.push_back(value >> 8);
   }
   void u32(uint32_t value) {
     u16(value & 0xffff);
     u16(value >> 16);
   }
+  // An INFO entry: the text with its terminator, padded to an even size that the
+  // entry's own size does not count.
+  void info(const char (&id)[5], const std::string& value) {
+    if (value.empty()) return;
+    text(id);
+    u32(static_cast<uint32_t>(value.size() + 1));
+    bytes.insert(bytes.end(), value.begin(), value.end());
+    bytes.push_back(0);
+    if (bytes.size() % 2) bytes.push_back(0);
+  }
+  void chunk(const char (&id)[5], const std::vector<uint8_t>& body) {
+    text(id);
+    u32(static_cast<uint32_t>(body.size()));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+  }
 };
+
+std::vector<uint8_t> info_list(const WavTags& tags) {
+  ChunkWriter list;
+  list.text("INFO");
+  list.info("INAM", tags.title);
+  list.info("IART", tags.artist);
+  list.info("IPRD", tags.album);
+  list.info("ITRK", tags.track);
+  return list.bytes.size() > 4 ? list.bytes : std::vector<uint8_t>{};
+}
 
 }  // namespace
 
-std::array<uint8_t, wav_header_bytes> wav_header(uint32_t pcm_bytes) {
-  std::array<uint8_t, wav_header_bytes> bytes{};
-  HeaderWriter out{bytes};
-  out.text("RIFF");
-  out.u32(static_cast<uint32_t>(wav_header_bytes - 8) + pcm_bytes);
-  out.text("WAVE");
-  out.text("fmt ");
-  out.u32(format_chunk_bytes);
-  out.u16(pcm_format_tag);
-  out.u16(channels);
-  out.u32(samples_per_second);
-  out.u32(samples_per_second * block_align);
-  out.u16(block_align);
-  out.u16(bits_per_sample);
-  out.text("data");
-  out.u32(pcm_bytes);
-  return bytes;
+std::vector<uint8_t> wav_header(uint32_t pcm_bytes, const WavTags& tags) {
+  ChunkWriter body;
+  body.text("WAVE");
+  body.text("fmt ");
+  body.u32(format_chunk_bytes);
+  body.u16(pcm_format_tag);
+  body.u16(channels);
+  body.u32(samples_per_second);
+  body.u32(samples_per_second * block_align);
+  body.u16(block_align);
+  body.u16(bits_per_sample);
+  if (const auto list = info_list(tags); !list.empty()) body.chunk("LIST", list);
+  body.text("data");
+  body.u32(pcm_bytes);
+  ChunkWriter file;
+  file.text("RIFF");
+  file.u32(static_cast<uint32_t>(body.bytes.size() + pcm_bytes + pcm_bytes % 2));
+  file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
+  return file.bytes;
 }
 
-bool write_wav_file(const std::string& path, const uint8_t* pcm, size_t pcm_bytes) {
-  if (pcm_bytes > UINT32_MAX - (wav_header_bytes - 8)) return false;
+bool write_wav_file(const std::string& path, const uint8_t* pcm, size_t pcm_bytes,
+                    const WavTags& tags) {
+  // The RIFF size counts the header after its first 8 bytes, the sound and its pad.
+  const size_t tag_room = wav_header(0, tags).size();
+  if (pcm_bytes > UINT32_MAX - tag_room) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  const auto header = wav_header(static_cast<uint32_t>(pcm_bytes));
+  const auto header = wav_header(static_cast<uint32_t>(pcm_bytes), tags);
+  const uint8_t pad = 0;
   bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-                 (pcm_bytes == 0 || std::fwrite(pcm, 1, pcm_bytes, file) == pcm_bytes);
+                 (pcm_bytes == 0 || std::fwrite(pcm, 1, pcm_bytes, file) == pcm_bytes) &&
+                 (pcm_bytes % 2 == 0 || std::fwrite(&pad, 1, 1, file) == 1);
   written = std::fclose(file) == 0 && written;
   if (!written) std::remove(path.c_str());
   return written;

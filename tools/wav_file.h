@@ -1,20 +1,30 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace volmira {
 
 // The player's output format as a RIFF WAVE file: PCM, 2 channels, 44100 Hz, 16-bit.
-constexpr size_t wav_header_bytes = 44;
 
-// The 44-byte RIFF header for `pcm_bytes` bytes of sound in the player's format.
-std::array<uint8_t, wav_header_bytes> wav_header(uint32_t pcm_bytes);
+// What music players show of a file, written as a LIST chunk of type INFO between
+// the format and the sound; empty texts are left out, and no chunk when all are.
+struct WavTags {
+  std::string title;   // INAM
+  std::string artist;  // IART
+  std::string album;   // IPRD
+  std::string track;   // ITRK
+};
 
-// Writes the header and the sound to `path`; false (and no file left behind) when
-// the file cannot be written.
-bool write_wav_file(const std::string& path, const uint8_t* pcm, size_t pcm_bytes);
+// Everything before the sound bytes: the RIFF header, the format chunk, the tags
+// and the data chunk's header, for `pcm_bytes` bytes of sound.
+std::vector<uint8_t> wav_header(uint32_t pcm_bytes, const WavTags& tags = {});
+
+// Writes the header and the sound (and a pad byte after an odd-sized sound) to
+// `path`; false (and no file left behind) when the file cannot be written.
+bool write_wav_file(const std::string& path, const uint8_t* pcm, size_t pcm_bytes,
+                    const WavTags& tags = {});
 
 }  // namespace volmira

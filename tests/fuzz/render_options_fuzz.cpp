@@ -1,5 +1,6 @@
 // The command line of volmira-render: any arguments are either options that
-// name a tune and an output, or a message saying what is wrong.
+// name one source (a tune, a file or all tunes) and, but for all tunes, an output,
+// or a message saying what is wrong.
 
 #include <cstdlib>
 
@@ -9,8 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const auto options = volmira::parse_render_options(volmira::fuzz_arguments(data, size), error);
-  const bool one_source = options && options->tune_id.has_value() == options->tune_file.empty();
-  if (options ? !one_source || options->out.empty() || !error.empty() : error.empty()) {
+  const bool well_formed =
+      options &&
+      options->tune_id.has_value() + !options->tune_file.empty() + !options->all_dir.empty() == 1 &&
+      options->out.empty() == !options->all_dir.empty() &&
+      (!options->mono || options->format == volmira::RenderFormat::wav);
+  if (options ? !well_formed || !error.empty() : error.empty()) {
     std::abort();
   }
   return 0;

@@ -1,0 +1,137 @@
+#include "player/ym_tune.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "player/byte_reader.h"
+
+namespace volmira {
+namespace {
+
+constexpr size_t ym_registers = 16;
+constexpr uint32_t interleaved_attribute = 1;
+
+void put_u16_big(std::vector<uint8_t>& out, uint32_t value) {
+  out.push_back(static_cast<uint8_t>(value >> 8 & 0xff));
+  out.push_back(static_cast<uint8_t>(value & 0xff));
+}
+
+void put_u32_big(std::vector<uint8_t>& out, uint32_t value) {
+  put_u16_big(out, value >> 16);
+  put_u16_big(out, value & 0xffff);
+}
+
+void put_chars(std::vector<uint8_t>& out, const char* chars) {
+  out.insert(out.end(), chars, chars + std::strlen(chars));
+}
+
+void put_text(std::vector<uint8_t>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+}
+
+// Rescales a period of registers `low` and `high` (its bits under `mask`) from a
+// chip at `clock` to the player's chip, rounding to the nearest period it can hold.
+void rescale_period(TuneRecording& tune, size_t frame, int low, int high, uint32_t mask,
+                    uint32_t clock) {
+  uint8_t& low_byte = tune.planes[low * tune.frame_count + frame];
+  uint32_t period = low_byte;
+  if (high >= 0) period |= tune.planes[high * tune.frame_count + frame] << 8;
+  period &= mask;
+  const uint64_t scaled = (uint64_t{period} * ym_chip_clock + clock / 2) / clock;
+  const uint32_t fitted = static_cast<uint32_t>(std::min<uint64_t>(scaled, mask));
+  low_byte = static_cast<uint8_t>(fitted & 0xff);
+  if (high >= 0) tune.planes[high * tune.frame_count + frame] = static_cast<uint8_t>(fitted >> 8);
+}
+
+void rescale_to_player_clock(TuneRecording& tune, uint32_t clock) {
+  if (clock == ym_chip_clock) return;
+  for (size_t frame = 0; frame < tune.frame_count; ++frame) {
+    for (int channel = 0; channel < 3; ++channel) {
+      rescale_period(tune, frame, 2 * channel, 2 * channel + 1, 0xfff, clock);
+    }
+    rescale_period(tune, frame, 6, -1, 0x1f, clock);
+    rescale_period(tune, frame, 11, 12, 0xffff, clock);
+  }
+}
+
+// Copies the first 14 of the 16 registers of every frame into the tune's planes.
+void take_frames(const uint8_t* frames, bool interleaved, TuneRecording& tune) {
+  const size_t count = tune.frame_count;
+  tune.planes.resize(tune_register_planes * count);
+  for (size_t reg = 0; reg < tune_register_planes; ++reg) {
+    for (size_t frame = 0; frame < count; ++frame) {
+      tune.planes[reg * count + frame] =
+          interleaved ? frames[reg * count + frame] : frames[frame * ym_registers + reg];
+    }
+  }
+}
+
+}  // namespace
+
+bool looks_like_ym(const uint8_t* data, size_t size) {
+  return size >= 4 && data[0] == 'Y' && data[1] == 'M';
+}
+
+std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string& comment) {
+  std::vector<uint8_t> out;
+  put_chars(out, "YM6!LeOnArD!");
+  put_u32_big(out, recording.frame_count);
+  put_u32_big(out, interleaved_attribute);
+  put_u16_big(out, 0);  // no digidrums
+  put_u32_big(out, ym_chip_clock);
+  put_u16_big(out, ym_frame_rate);
+  put_u32_big(out, recording.loop_frame);
+  put_u16_big(out, 0);  // no extra data
+  put_text(out, recording.title);
+  put_text(out, recording.credit);
+  put_text(out, comment);
+  out.insert(out.end(), recording.planes.begin(), recording.planes.end());
+  // Registers 14 and 15 (the ports, and effects in other players) stay 0.
+  out.insert(out.end(), (ym_registers - tune_register_planes) * recording.frame_count, 0);
+  put_chars(out, "End!");
+  return out;
+}
+
+const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) {
+  ByteReader in(data, size);
+  if (!in.starts_with("YM5!") && !in.starts_with("YM6!")) {
+    return looks_like_ym(data, size) ? "a YM version other than YM5 and YM6"
+                                     : "wrong magic, not \"YM5!\" or \"YM6!\"";
+  }
+  in.skip(4);
+  if (!in.starts_with("LeOnArD!")) return "YM header without \"LeOnArD!\"";
+  in.skip(8);
+  constexpr size_t header_fields_bytes = 4 + 4 + 2 + 4 + 2 + 4 + 2;
+  if (in.left() < header_fields_bytes) return "shorter than a YM header";
+  const auto frames = in.u32_big();
+  const auto attributes = in.u32_big();
+  const auto digidrums = in.u16_big();
+  const auto clock = in.u32_big();
+  const auto rate = in.u16_big();
+  const auto loop = in.u32_big();
+  const auto extra = in.u16_big();
+  if (*frames > tune_max_frames) return "more frames than a tune holds (65535)";
+  if (*clock == 0) return "YM chip clock of 0 Hz";
+  if (*rate != ym_frame_rate) return "YM frame rate other than 50 Hz";
+  if (!in.skip(*extra)) return "YM extra data beyond the end of the file";
+  for (uint16_t drum = 0; drum < *digidrums; ++drum) {
+    const auto drum_bytes = in.u32_big();
+    if (!drum_bytes || !in.skip(*drum_bytes)) return "YM digidrum beyond the end of the file";
+  }
+  auto title = in.text();
+  auto author = in.text();
+  if (!title || !author || !in.text()) return "YM texts without a terminating 0 byte";
+  const uint8_t* frame_data = in.take(ym_registers * *frames);
+  if (!frame_data) return "YM frame count beyond the data in the file";
+  recording = TuneRecording{};
+  recording.title = std::move(*title);
+  recording.credit = std::move(*author);
+  recording.frame_count = *frames;
+  recording.loop_frame = *loop < *frames ? static_cast<uint16_t>(*loop) : 0;
+  take_frames(frame_data, *attributes & interleaved_attribute, recording);
+  rescale_to_player_clock(recording, *clock);
+  return nullptr;
+}
+
+}  // namespace volmira

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/tune_format.h"
+
+namespace volmira {
+
+// YM files: a register recording of 16 registers per frame behind a big-endian
+// header ("YM5!" or "YM6!", "LeOnArD!", frame count, attributes, digidrums, chip
+// clock, frame rate, loop frame, extra data), three 0-terminated texts (song
+// name, author, comment), the frames and "End!". Register 13 = 255 means the
+// envelope shape is not written in that frame, as in the tune.
+constexpr uint32_t ym_chip_clock = 1774400;
+constexpr uint16_t ym_frame_rate = 50;
+
+// The largest unpacked YM file taken in: the 16 registers of the most frames a
+// tune holds, and 64 KiB for the header, texts and digidrum samples.
+constexpr size_t ym_largest_file_bytes = 16 * tune_max_frames + 65536;
+
+// True when the bytes start like a YM file of any version.
+bool looks_like_ym(const uint8_t* data, size_t size);
+
+// A YM6 file, uncompressed and interleaved, of a recording.
+std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string& comment);
+
+// Reads a YM5 or YM6 file (interleaved or not) into `recording`; returns why it
+// cannot, or null. Tone, noise and envelope periods are scaled to the player's chip
+// clock; digidrum and effect data are skipped and not played.
+const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording);
+
+}  // namespace volmira
