@@ -144,6 +144,33 @@ TEST(ComposerTracks, OverlayBorrowsTheChannelForItsTable) {
   EXPECT_EQ(frames[2][8], 13);
 }
 
+TEST(ComposerPlacement, MovesWrittenChannelsToOtherChipChannelsFromItsStepOn) {
+  // Written A plays C4 (volume 15), written B plays G4 with a noise hat (volume 9).
+  const std::string body = std::string(plain_instrument) +
+                           "inst hat\n vol 9\n mix TN5\nplace A C B\n"
+                           "track a beep\n C4 .\ntrack b hat\n G4 .\n";
+  const auto frames =
+      render_song(parse_song(song_text(200, body, "A:a B:b\nA:a B:b place=BAC"))).frames;
+  const auto period = [&](int f, int c) { return frames[f][2 * c] | frames[f][2 * c + 1] << 8; };
+  // First step: written B on chip C, chip B silent.
+  EXPECT_EQ(period(0, 0), tone_period(48));
+  EXPECT_EQ(period(0, 2), tone_period(55));
+  EXPECT_EQ(frames[0][8], 15);
+  EXPECT_EQ(frames[0][9], 0);
+  EXPECT_EQ(frames[0][10], 9);
+  EXPECT_EQ(frames[0][7] & 0x3f, 0x3f & ~(0x01 | 0x04 | 0x20));  // tone A, tone and noise C
+  EXPECT_EQ(frames[0][6], 5);
+  // From the second step: written A on chip B, written B on chip A, written C on chip C.
+  EXPECT_EQ(period(8, 1), tone_period(48));
+  EXPECT_EQ(period(8, 0), tone_period(55));
+  EXPECT_EQ(frames[8][8], 9);
+  EXPECT_EQ(frames[8][9], 15);  // the step starts the C4 again
+  EXPECT_EQ(frames[8][10], 0);
+  EXPECT_EQ(frames[8][7] & 0x3f, 0x3f & ~(0x01 | 0x02 | 0x08));
+  EXPECT_THROW(parse_song(song_text(200, body + "place A A B\n", "A:a")), SongError);
+  EXPECT_THROW(parse_song(song_text(200, body, "A:a place=AB")), SongError);
+}
+
 TEST(ComposerTracks, ChordOrnamentsArpeggiateOneNotePerFrameOrSlower) {
   const std::string body = std::string(plain_instrument) + "track t beep\n C4~maj . A3~min:2 .\n";
   const auto frames = render_song(parse_song(song_text(100, body, "A:t"))).frames;

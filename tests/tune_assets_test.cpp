@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "assets/catalogue.h"
 #include "player/tune_format.h"
 #include "tests/asset_regeneration.h"
+#include "tools/tune_playback.h"
+#include "tools/tune_register_scan.h"
 
 namespace volmira {
 namespace {
@@ -25,6 +29,12 @@ constexpr TuneEntry tune_entries[] = {
     {121, 8795}, {122, 3648},  {123, 7680},  {124, 8640}, {125, 9216}, {126, 9920},  {127, 9115},
     {129, 5120}, {130, 11370}, {131, 4352},  {132, 7098}, {133, 6875}};
 constexpr uint16_t looping_tune_frame = 672;  // the one tune whose header names a loop frame
+constexpr int longest_held_frames = 200;      // 4 s of one unchanged sound on a channel
+constexpr int opening_frames = 100;           // 2 s: something must sound in them
+
+// Tunes whose long notes are still being reworked: scanned and printed, not held to it.
+const std::set<uint16_t> pending_holds = {115, 116, 117, 121};
+const std::set<uint16_t> pending_high_tones = {121, 122, 125};
 
 struct TuneText {
   std::string title, credit;
@@ -104,6 +114,52 @@ TEST(TuneAssets, LoopFrameIsZeroExceptInOneTune) {
   if (written_tunes().size() == std::size(tune_entries)) {
     EXPECT_EQ(looping, 1);
   }
+}
+
+TEST(TuneAssets, HoldNoSoundTooLongStartAtOnceAndKeepTheirTonesBelow2100Hz) {
+  for (const TuneEntry& entry : written_tunes()) {
+    const RegisterScan scan = scan_registers(find_asset(entry.id).data);
+    const HeldSound& hold = scan.longest_hold;
+    std::printf(
+        "tune %u: longest held sound %d frames on %c from frame %d, %d frames above %d Hz\n",
+        entry.id, hold.frames, 'A' + hold.channel, hold.first_frame, scan.high_tone_frames,
+        highest_tone_hz);
+    EXPECT_GE(scan.first_sounding_frame, 0) << entry.id;
+    EXPECT_LT(scan.first_sounding_frame, opening_frames) << entry.id;
+    if (!pending_holds.count(entry.id)) {
+      EXPECT_LE(hold.frames, longest_held_frames) << entry.id << " channel " << hold.channel;
+    }
+    if (!pending_high_tones.count(entry.id)) {
+      EXPECT_EQ(scan.high_tone_frames, 0) << entry.id;
+    }
+  }
+}
+
+TEST(TuneAssets, ScanFindsHeldSoundsLateStartsAndHighTones) {
+  RegisterValues quiet{};
+  quiet[7] = 0x3f;
+  quiet[13] = 255;
+  RegisterValues held = quiet;  // channel B: a tone at volume 9
+  held[2] = 100;
+  held[7] = 0x3d;
+  held[9] = 9;
+  std::vector<RegisterValues> frames(10, quiet);
+  frames.insert(frames.end(), 250, held);
+  frames[60][9] = 8;  // a change breaks the hold: 190 frames from frame 61 on
+  RegisterScan scan = scan_registers(tune_of_registers(frames).data());
+  EXPECT_EQ(scan.first_sounding_frame, 10);
+  EXPECT_EQ(scan.longest_hold.channel, 1);
+  EXPECT_EQ(scan.longest_hold.first_frame, 61);
+  EXPECT_EQ(scan.longest_hold.frames, 199);
+  EXPECT_EQ(scan.high_tone_frames, 0);
+  for (RegisterValues& frame : frames) frame[9] = 16;  // on the envelope: a restart breaks it
+  frames[100][13] = 10;
+  scan = scan_registers(tune_of_registers(frames).data());
+  EXPECT_EQ(scan.longest_hold.first_frame, 100);
+  EXPECT_EQ(scan.longest_hold.frames, 160);
+  frames[200][2] = 52;  // 2133 Hz
+  frames[201][2] = 53;  // 2093 Hz
+  EXPECT_EQ(scan_registers(tune_of_registers(frames).data()).high_tone_frames, 1);
 }
 
 TEST(TuneAssets, RegenerateFromTheirSongSources) {

@@ -3,105 +3,121 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <iostream>
-#include <memory>
+#include <cstdio>
+#include <set>
 #include <vector>
 
 #include "assets/asset_lookup.h"
-#include "sound/music_player.h"
-#include "tests/fake_sound_device.h"
+#include "tests/embedded_tunes.h"
+#include "tools/parallel_jobs.h"
+#include "tools/tune_history.h"
+#include "tools/tune_loudness.h"
+#include "tools/tune_playback.h"
 
 namespace volmira {
 namespace {
 
-constexpr uint16_t tune_ids[] = {101, 102, 103, 104, 111, 112, 113, 114, 115, 116, 117, 118, 119,
-                                 120, 121, 122, 123, 124, 125, 126, 127, 129, 130, 131, 132, 133};
-// Loudness is measured on one block of frames in every few, which keeps the test
-// fast; the blocks are long enough to hold whole bars.
-constexpr uint32_t block_frames = 50;
-constexpr uint32_t blocks_apart = 3;
-constexpr uint32_t opening_frames = 100;     // 2 s: something must sound in them
-constexpr double audible_deviation = 200.0;  // sample steps from the frame's mean
-constexpr double allowed_spread_db = 3.0;
+// The window of the disk: loud like other chip music, the tunes close together.
+constexpr double quietest_lufs = -21.0, loudest_lufs = -17.0;
+constexpr double widest_spread_lu = 3.0;
+constexpr double widest_balance = 0.25;  // |L - R| / (L + R) of the energy
+constexpr double widest_history_db = 2.0;
+constexpr int opening_frames = 100;  // 2 s: something must sound in them
+constexpr uint32_t history_seeds[] = {1, 2, 3};
 
-struct Loudness {
-  double rms = 0;
+// Tunes still being reworked into the windows: measured and printed, not held to them.
+const std::set<uint16_t> pending_loudness = {};
+const std::set<uint16_t> pending_history = {};
+
+struct Measured {
+  uint16_t id = 0;
+  LoudnessFigures loudness;
   bool opening_heard = false;
 };
 
-// Mono samples of the frames the device has received since the last call.
-std::vector<double> take_samples(FakeSoundDevice& device) {
-  std::vector<double> samples;
-  for (const auto& buffer : device.written) {
-    for (size_t at = 0; at + 4 <= buffer.size(); at += 4) {
-      int16_t left, right;
-      std::memcpy(&left, &buffer[at], 2);
-      std::memcpy(&right, &buffer[at + 2], 2);
-      samples.push_back((left + right) / 2.0);
-    }
+TEST(TuneLoudness, EveryTuneIsInTheLoudnessAndBalanceWindowAndStartsAtOnce) {
+  const std::vector<uint16_t> ids = embedded_tune_ids();
+  ASSERT_FALSE(ids.empty());
+  std::vector<Measured> measured(ids.size());
+  run_in_parallel(ids.size(), [&](size_t i) {
+    const std::vector<uint8_t> sound = render_tune(find_asset(ids[i]).data);
+    const std::vector<double> levels = frame_levels(sound);
+    measured[i] = {ids[i], measure_loudness(sound, LoudnessDetail::integrated),
+                   std::any_of(levels.begin(), levels.begin() + opening_frames,
+                               [](double level) { return level > silent_frame_db; })};
+  });
+  double quietest = 0, loudest = -100;
+  for (const Measured& m : measured) {
+    const LoudnessFigures& f = m.loudness;
+    const bool pending = pending_loudness.count(m.id) > 0;
+    std::printf("tune %u: %.2f LUFS, balance %+.2f, below 200 Hz %+.2f%s\n", m.id,
+                f.integrated_lufs, f.balance, f.low_balance, pending ? " (pending)" : "");
+    EXPECT_TRUE(m.opening_heard) << "tune " << m.id << " is silent for its first 2 s";
+    if (pending) continue;
+    EXPECT_GE(f.integrated_lufs, quietest_lufs) << "tune " << m.id;
+    EXPECT_LE(f.integrated_lufs, loudest_lufs) << "tune " << m.id;
+    EXPECT_LE(std::abs(f.balance), widest_balance) << "tune " << m.id;
+    EXPECT_LE(std::abs(f.low_balance), widest_balance) << "tune " << m.id << " below 200 Hz";
+    quietest = std::min(quietest, f.integrated_lufs);
+    loudest = std::max(loudest, f.integrated_lufs);
   }
-  device.written.clear();
-  return samples;
+  if (loudest >= quietest) {
+    std::printf("spread %.2f LU\n", loudest - quietest);
+    EXPECT_LE(loudest - quietest, widest_spread_lu);
+  }
 }
 
-bool has_sound(const std::vector<double>& samples) {
-  if (samples.empty()) return false;
-  double mean = 0;
-  for (double s : samples) mean += s;
-  mean /= static_cast<double>(samples.size());
-  return std::any_of(samples.begin(), samples.end(),
-                     [mean](double s) { return std::abs(s - mean) > audible_deviation; });
+struct TuneHistory : testing::TestWithParam<uint16_t> {};
+
+// The chip keeps its tone phases, counters and noise register from the tune
+// before: a tune must sound the same whatever that was.
+TEST_P(TuneHistory, SoundsTheSameAfterAnyRegisterHistory) {
+  const uint8_t* tune = find_asset(GetParam()).data;
+  const std::vector<double> fresh = frame_levels(render_tune(tune));
+  for (const uint32_t seed : history_seeds) {
+    const std::vector<uint8_t> history = random_history(seed);
+    const HistoryDeviation deviation =
+        history_deviation(fresh, frame_levels(render_tune(tune, &history)));
+    std::printf("history %u: %+.2f .. %+.2f dB\n", seed, deviation.low_db, deviation.high_db);
+    if (pending_history.count(GetParam())) continue;
+    EXPECT_GE(deviation.low_db, -widest_history_db) << "history " << seed;
+    EXPECT_LE(deviation.high_db, widest_history_db) << "history " << seed;
+  }
 }
 
-Loudness measure(uint16_t id) {
-  FakeSoundDevice device;
-  auto player = std::make_unique<MusicPlayer>(device);
-  player->load_tune(id);
-  Loudness loudness;
-  double sum = 0, sum_squares = 0;
-  size_t count = 0;
-  for (uint32_t start = 0; start < player->frame_count; start += block_frames * blocks_apart) {
-    player->frame_index = start;
-    const uint32_t end = std::min(start + block_frames, player->frame_count);
-    std::vector<double> samples;
-    while (player->frame_index < end) {
-      player->play_frame();
-      const std::vector<double> frame = take_samples(device);
-      if (player->frame_index <= opening_frames && has_sound(frame)) loudness.opening_heard = true;
-      samples.insert(samples.end(), frame.begin(), frame.end());
-    }
-    for (double s : samples) {
-      sum += s;
-      sum_squares += s * s;
-    }
-    count += samples.size();
-  }
-  const double mean = sum / static_cast<double>(count);
-  loudness.rms = std::sqrt(sum_squares / static_cast<double>(count) - mean * mean);
-  return loudness;
+INSTANTIATE_TEST_SUITE_P(EveryEmbeddedTune, TuneHistory, testing::ValuesIn(embedded_tune_ids()),
+                         [](const auto& info) { return std::to_string(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TuneHistory);
+
+TEST(TuneHistory, RandomHistoriesDifferAndRepeatForTheirSeed) {
+  EXPECT_EQ(random_history(7), random_history(7));
+  EXPECT_NE(random_history(7), random_history(8));
 }
 
-TEST(TuneLoudness, EveryTuneIsWithinThreeDecibelsOfTheMedianAndStartsAtOnce) {
-  std::vector<std::pair<uint16_t, Loudness>> measured;
-  for (uint16_t id : tune_ids) {
-    if (!find_asset(id).empty()) measured.emplace_back(id, measure(id));
-  }
-  ASSERT_FALSE(measured.empty());
-  std::vector<double> levels;
-  for (const auto& [id, loudness] : measured) levels.push_back(20 * std::log10(loudness.rms));
-  std::vector<double> sorted = levels;
-  std::sort(sorted.begin(), sorted.end());
-  const size_t middle = sorted.size() / 2;
-  const double median =
-      sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-  for (size_t i = 0; i < measured.size(); ++i) {
-    std::cout << "tune " << measured[i].first << ": " << levels[i] - median
-              << " dB from the median\n";
-    EXPECT_NEAR(levels[i], median, allowed_spread_db) << "tune " << measured[i].first;
-    EXPECT_TRUE(measured[i].second.opening_heard)
-        << "tune " << measured[i].first << " is silent for its first 2 s";
-  }
+// One second of a square wave on one chip channel, at volume 15.
+std::vector<uint8_t> one_channel_tune(int channel) {
+  RegisterValues frame{};
+  frame[2 * channel] = 200;
+  frame[7] = static_cast<uint8_t>(0x3f & ~(1 << channel));
+  frame[8 + channel] = 15;
+  frame[13] = 255;
+  return tune_of_registers(std::vector<RegisterValues>(50, frame));
+}
+
+TEST(TuneLoudness, MeasuresTheSidesOfTheStereoPicture) {
+  const std::vector<uint8_t> left = one_channel_tune(0), right = one_channel_tune(1),
+                             centre = one_channel_tune(2);
+  // Pans 255 and 85: energies 1 and 1/9.
+  EXPECT_NEAR(measure_loudness(render_tune(left.data())).balance, 0.8, 0.01);
+  EXPECT_NEAR(measure_loudness(render_tune(right.data())).balance, -0.8, 0.01);
+  const LoudnessFigures middle = measure_loudness(render_tune(centre.data()));
+  EXPECT_NEAR(middle.balance, 0, 0.001);
+  // A square from 0 to 5333 on each side, which the band limit makes overshoot by up to 1.5 dB.
+  const double square_peak_db = 20 * std::log10(5333.0 / 32768);
+  EXPECT_GT(middle.true_peak_dbtp, square_peak_db);
+  EXPECT_LT(middle.true_peak_dbtp, square_peak_db + 1.5);
+  EXPECT_LT(middle.integrated_lufs, -5);
+  EXPECT_GT(middle.integrated_lufs, -30);
 }
 
 }  // namespace

@@ -26,19 +26,14 @@ double percentile(std::vector<double> values, double fraction) {
 
 std::vector<uint8_t> random_history(uint32_t seed) {
   std::mt19937 random(seed);
-  const int frames = std::uniform_int_distribution(shortest_history, longest_history)(random);
-  // Header with an empty title and credit line, then the 14 planes.
-  std::vector<uint8_t> tune = {
-      'K', 'V', 'R', '!', static_cast<uint8_t>(frames & 0xff), static_cast<uint8_t>(frames >> 8),
-      0,   0,   0,   0};
+  std::vector<RegisterValues> frames(static_cast<size_t>(
+      std::uniform_int_distribution(shortest_history, longest_history)(random)));
   std::uniform_int_distribution<int> byte(0, 255), restart(0, 7);
-  for (int reg = 0; reg < MusicPlayer::register_count; ++reg) {
-    for (int f = 0; f < frames; ++f) {
-      const bool last = reg == 13;
-      tune.push_back(last && restart(random) ? no_restart : static_cast<uint8_t>(byte(random)));
-    }
+  for (RegisterValues& frame : frames) {
+    for (uint8_t& value : frame) value = static_cast<uint8_t>(byte(random));
+    if (restart(random)) frame[13] = no_restart;  // the envelope restarts in one frame of 8
   }
-  return tune;
+  return tune_of_registers(frames);
 }
 
 std::vector<uint8_t> render_tune(const uint8_t* tune, const std::vector<uint8_t>* history) {

@@ -36,4 +36,15 @@ std::optional<std::string> read_tune_file(const std::string& path, std::vector<u
   return std::nullopt;
 }
 
+std::vector<uint8_t> tune_of_registers(const std::vector<RegisterValues>& frames) {
+  const size_t count = frames.size();
+  std::vector<uint8_t> tune = {
+      'K', 'V', 'R', '!', static_cast<uint8_t>(count & 0xff), static_cast<uint8_t>(count >> 8),
+      0,   0,   0,   0};
+  for (size_t reg = 0; reg < tune_register_planes; ++reg) {
+    for (const RegisterValues& frame : frames) tune.push_back(frame[reg]);
+  }
+  return tune;
+}
+
 }  // namespace volmira

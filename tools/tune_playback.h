@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,5 +22,10 @@ std::optional<std::string> read_file_bytes(const std::string& path, std::vector<
 // Reads a tune file into `bytes`; on failure returns why ("cannot read ...",
 // "... is not a tune: ...").
 std::optional<std::string> read_tune_file(const std::string& path, std::vector<uint8_t>& bytes);
+
+// A tune holding these register values, one set per frame, with an empty title
+// and credit line.
+using RegisterValues = std::array<uint8_t, MusicPlayer::register_count>;
+std::vector<uint8_t> tune_of_registers(const std::vector<RegisterValues>& frames);
 
 }  // namespace volmira

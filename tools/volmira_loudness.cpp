@@ -9,18 +9,17 @@
 // how many random register histories each tune is rendered after (default 3, 0
 // skips that check).
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
+#include "tools/parallel_jobs.h"
 #include "tools/tune_history.h"
 #include "tools/tune_loudness.h"
 #include "tools/tune_playback.h"
@@ -30,7 +29,6 @@ namespace volmira {
 namespace {
 
 constexpr int bad_input_status = 2;
-constexpr unsigned most_threads = 8;
 constexpr double frames_per_second = 50.0;
 
 struct Request {
@@ -120,18 +118,6 @@ void measure(Report& report, int histories) {
   }
 }
 
-void measure_all(std::vector<Report>& reports, int histories) {
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> workers;
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
-  for (unsigned t = 0; t < threads; ++t) {
-    workers.emplace_back([&] {
-      for (size_t i; (i = next++) < reports.size();) measure(reports[i], histories);
-    });
-  }
-  for (std::thread& worker : workers) worker.join();
-}
-
 void print(const Report& r) {
   const HeldSound& hold = r.scan.longest_hold;
   std::printf("%5u %7.2f %6.2f %7.2f %+6.2f %+6.2f  %+5.1f/%+4.1f  %5.1f %c @%-6.1f %5.2f %5d\n",
@@ -158,7 +144,7 @@ int run(int argc, char** argv) {
     reports[i].id = request.ids[i];
     load(reports[i], request);
   }
-  measure_all(reports, request.histories);
+  run_in_parallel(reports.size(), [&](size_t i) { measure(reports[i], request.histories); });
   std::printf(
       " tune    LUFS     LU    dBTP    bal  bal<200  history dB  hold s ch @s    "
       "first  >2.1k\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,18 @@ struct Track {
   std::vector<Row> rows;
 };
 
+// Which chip channel each written channel (A, B, C of the order list) sounds
+// on: placement[w] is the chip channel of written channel w.
+using Placement = std::array<int, channel_count>;
+constexpr Placement straight_placement{0, 1, 2};
+
 // One line of the order list.
 struct Step {
   std::array<int, channel_count> track{-1, -1, -1};
   std::array<int, channel_count> transpose{};
   std::array<int, channel_count> overlay{-1, -1, -1};
-  std::vector<int> tempo;  // empty: the tempo in force goes on
+  std::vector<int> tempo;              // empty: the tempo in force goes on
+  std::optional<Placement> placement;  // none: the placement in force goes on
   int rows = 0;
   int repeat = 1;
   int line = 0;
@@ -84,6 +91,7 @@ struct Song {
   int loop_frame = 0;
   int fade = 0;
   std::vector<int> tempo{6};
+  Placement placement = straight_placement;
   std::vector<Instrument> instruments;
   std::vector<Ornament> ornaments;
   std::vector<Track> tracks;

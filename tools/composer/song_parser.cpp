@@ -29,8 +29,9 @@ struct Block {
   std::vector<Line> body;
 };
 
-const std::set<std::string> keywords{"song", "title", "credit", "frames", "loop", "tempo", "fade",
-                                     "inst", "orn",   "drum",   "track",  "echo", "order"};
+const std::set<std::string> keywords{"song",  "title", "credit", "frames", "loop",
+                                     "tempo", "fade",  "place",  "inst",   "orn",
+                                     "drum",  "track", "echo",   "order"};
 
 constexpr int lowest_title = 30, highest_title = 32;
 constexpr int lowest_credit = 31, highest_credit = 32;
@@ -177,6 +178,12 @@ class Parser {
       song_.tempo = read_tempo(Words(line.words.begin() + 1, line.words.end()), line.number);
       return;
     }
+    if (keyword == "place") {
+      std::string letters;
+      for (size_t w = 1; w < line.words.size(); ++w) letters += line.words[w];
+      song_.placement = read_placement(letters, line.number);
+      return;
+    }
     const int value = read_number(argument(line, 1));
     if (keyword == "song") song_.id = value;
     if (keyword == "frames") song_.frames = value;
@@ -193,6 +200,21 @@ class Parser {
     }
     if (tempo.empty()) throw SongError(line, "tempo needs a value");
     return tempo;
+  }
+
+  // Three letters, a permutation of A, B and C: where written A, B and C sound.
+  static Placement read_placement(const std::string& letters, int line) {
+    Placement placement{};
+    std::set<char> seen;
+    for (size_t w = 0; w < letters.size() && w < channel_count; ++w) {
+      placement[w] = letters[w] - 'A';
+      seen.insert(letters[w]);
+    }
+    if (letters.size() != channel_count || seen != std::set<char>{'A', 'B', 'C'}) {
+      throw SongError(line,
+                      "place needs the letters A, B and C, each once, not \"" + letters + "\"");
+    }
+    return placement;
   }
 
   static void check_text(const std::string& text, int lowest, int highest, const char* what) {
@@ -521,6 +543,10 @@ class Parser {
       std::istringstream in(word.substr(6));
       for (std::string value; std::getline(in, value, ',');) values.push_back(value);
       step.tempo = read_tempo(values, line);
+      return;
+    }
+    if (word.rfind("place=", 0) == 0) {
+      step.placement = read_placement(word.substr(6), line);
       return;
     }
     if (word.rfind("len=", 0) == 0) {

@@ -29,8 +29,10 @@ class Renderer {
 
   Rendering render() {
     std::vector<int> tempo = song_.tempo;
+    place(song_.placement);
     for (const Step& step : song_.order) {
       if (!step.tempo.empty()) tempo = step.tempo;
+      if (step.placement) place(*step.placement);
       for (int repeat = 0; repeat < step.repeat; ++repeat) play_step(step, tempo);
     }
     Rendering rendering;
@@ -72,6 +74,11 @@ class Renderer {
       const int frames = tempo[static_cast<size_t>(row) % tempo.size()];
       for (int frame = 0; frame < frames; ++frame) emit_frame();
     }
+  }
+
+  void place(const Placement& placement) {
+    for (int w = 0; w < channel_count; ++w)
+      written_on_[static_cast<size_t>(placement[static_cast<size_t>(w)])] = w;
   }
 
   static const Row& row_of(const Track& track, int row) {
@@ -139,7 +146,7 @@ class Renderer {
     int envelope_users = 0;
     regs[13] = no_envelope_restart;
     for (size_t c = 0; c < channel_count; ++c) {
-      Channel& channel = channels_[c];
+      Channel& channel = channels_[static_cast<size_t>(written_on_[c])];
       const VoiceFrame out = channel_frame(channel);
       if (out.period > 0) channel.period = out.period;
       regs[2 * c] = static_cast<uint8_t>(channel.period & 0xff);
@@ -187,7 +194,8 @@ class Renderer {
   }
 
   const Song& song_;
-  std::array<Channel, channel_count> channels_;
+  std::array<Channel, channel_count> channels_;  // by written channel
+  std::array<int, channel_count> written_on_{};  // the written channel each chip channel plays
   std::vector<RegisterFrame> frames_;
   int noise_period_ = 0;
   int envelope_period_ = 0;
