@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: the normal build, then the
 # same suite under AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# threaded tests under ThreadSanitizer, and a short run of every fuzz target.
+# threaded tests under ThreadSanitizer, and a short run of every fuzz target. The
+# normal build is also packaged and the package checked (scripts/package_check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh libclang-rt-14-dev
@@ -9,6 +10,7 @@ jobs=$(nproc)
 
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
+scripts/package_check.sh build
 
 scripts/build.sh build/asan -DVOLMIRA_SANITIZE=ON -DVOLMIRA_BENCH=OFF
 ctest --test-dir build/asan --output-on-failure -j "$jobs"

@@ -20,6 +20,12 @@ TEST(ImageAssets, RegenerateByteForByte) {
   expect_regenerates("make_texture", {texture_asset});
 }
 
+TEST(ImageAssets, DesktopIconsRegenerateByteForByte) {
+  expect_regenerates_files("make_icons", "assets/icons",
+                           {"volmira-16.png", "volmira-32.png", "volmira-48.png", "volmira-64.png",
+                            "volmira-128.png", "volmira-256.png"});
+}
+
 TEST(ImageAssets, StripImagesAreSixteenColumnsOfTripletsSideBySide) {
   for (int image = 0; image < button_image_count; ++image) {
     EXPECT_EQ(strip_byte_offset(image, 0, 0), 48u * image);
