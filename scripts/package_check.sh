@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build (scripts/package.sh BUILD_DIR) and checks it:
 # its files, its dependencies, the programs' versions against the package's, the
-# menu entry and AppStream metadata through their validators, and lintian (errors
+# export of every tune in each format, the menu entry and AppStream metadata through their validators, and lintian (errors
 # fail, warnings are shown). With VOLMIRA_PACKAGE_INSTALL=1 it also installs the
 # package with apt, runs the installed programs and removes the package again.
 #   scripts/package_check.sh [BUILD_DIR]   (default build)
@@ -38,12 +38,21 @@ check "package files" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6, $7, $8}
   "$expected_files"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on the libraries linked" "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | tr '\n' ' ')" \
-  "libc6 libgcc-s1 libsdl2-2.0-0 libstdc++6 libx11-6 "
+  "libc6 libgcc-s1 liblhasa0 libsdl2-2.0-0 libstdc++6 libx11-6 "
 
 dpkg-deb -x "$deb" "$work/root"
 for program in volmira volmira-render; do
   check "$program --version" "$("$work/root/usr/bin/$program" --version)" "$program $version"
 done
+# Every tune out in each format (the sound cut to a second, to stay quick).
+check_exports() {
+  for format in wav ym psg; do
+    rm -rf "$work/$format"
+    "$1" --all "$work/$format" --format "$format" --frames 50 2>/dev/null
+    check "$2 --all --format $format" "$(ls "$work/$format" | grep -c "^[0-9][0-9]-.*\.$format\$")" 26
+  done
+}
+check_exports "$work/root/usr/bin/volmira-render" volmira-render
 check "desktop-file-validate" "$(desktop-file-validate "$work/root/usr/share/applications/org.volmira.Volmira.desktop" 2>&1 && echo passed)" passed
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.volmira.Volmira.metainfo.xml" >"$work/appstream" 2>&1 &&
   appstream=passed || appstream=$(cat "$work/appstream")
@@ -60,6 +69,7 @@ if [ "${VOLMIRA_PACKAGE_INSTALL:-0}" = 1 ]; then
   for program in volmira volmira-render; do
     check "installed $program --version" "$("$program" --version)" "$program $version"
   done
+  check_exports volmira-render "installed volmira-render"
   quietly $sudo apt-get remove -y -q -o DPkg::Lock::Timeout=600 volmira
   check "removed" "$(command -v volmira || echo none)" none
 fi

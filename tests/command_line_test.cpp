@@ -86,7 +86,8 @@ Outcome run_program(const std::string& command) {
 }
 
 TEST(ProgramVersions, EveryProgramShowsTheProjectVersion) {
-  for (const char* program : {"volmira", "volmira-render", "volmira-headless", "volmira-compose"}) {
+  for (const char* program :
+       {"volmira", "volmira-render", "volmira-headless", "volmira-compose", "volmira-loudness"}) {
     const std::string path = std::string(VOLMIRA_BINARY_DIR) + "/" + program;
     if (!std::filesystem::exists(path)) continue;  // volmira needs the desktop backend
     const Outcome outcome = run_program(path + " --version");

@@ -24,6 +24,7 @@
 #include "tools/tune_loudness.h"
 #include "tools/tune_playback.h"
 #include "tools/tune_register_scan.h"
+#include "tools/version_option.h"
 
 namespace volmira {
 namespace {
@@ -164,5 +165,6 @@ int run(int argc, char** argv) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
+  if (volmira::print_version_if_asked(argc, argv, "volmira-loudness")) return 0;
   return volmira::run(argc, argv);
 }
