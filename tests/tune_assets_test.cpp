@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,6 @@ constexpr TuneEntry tune_entries[] = {
 constexpr uint16_t looping_tune_frame = 672;  // the one tune whose header names a loop frame
 constexpr int longest_held_frames = 200;      // 4 s of one unchanged sound on a channel
 constexpr int opening_frames = 100;           // 2 s: something must sound in them
-
-// Tunes whose long notes are still being reworked: scanned and printed, not held to it.
-const std::set<uint16_t> pending_holds = {115, 116, 117, 121};
-const std::set<uint16_t> pending_high_tones = {121, 122, 125};
 
 struct TuneText {
   std::string title, credit;
@@ -126,12 +121,8 @@ TEST(TuneAssets, HoldNoSoundTooLongStartAtOnceAndKeepTheirTonesBelow2100Hz) {
         highest_tone_hz);
     EXPECT_GE(scan.first_sounding_frame, 0) << entry.id;
     EXPECT_LT(scan.first_sounding_frame, opening_frames) << entry.id;
-    if (!pending_holds.count(entry.id)) {
-      EXPECT_LE(hold.frames, longest_held_frames) << entry.id << " channel " << hold.channel;
-    }
-    if (!pending_high_tones.count(entry.id)) {
-      EXPECT_EQ(scan.high_tone_frames, 0) << entry.id;
-    }
+    EXPECT_LE(hold.frames, longest_held_frames) << entry.id << " channel " << hold.channel;
+    EXPECT_EQ(scan.high_tone_frames, 0) << entry.id;
   }
 }
 

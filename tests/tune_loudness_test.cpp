@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "assets/asset_lookup.h"
@@ -25,10 +24,6 @@ constexpr double widest_history_db = 2.0;
 constexpr int opening_frames = 100;  // 2 s: something must sound in them
 constexpr uint32_t history_seeds[] = {1, 2, 3};
 
-// Tunes still being reworked into the windows: measured and printed, not held to them.
-const std::set<uint16_t> pending_loudness = {};
-const std::set<uint16_t> pending_history = {};
-
 struct Measured {
   uint16_t id = 0;
   LoudnessFigures loudness;
@@ -46,14 +41,12 @@ TEST(TuneLoudness, EveryTuneIsInTheLoudnessAndBalanceWindowAndStartsAtOnce) {
                    std::any_of(levels.begin(), levels.begin() + opening_frames,
                                [](double level) { return level > silent_frame_db; })};
   });
-  double quietest = 0, loudest = -100;
+  double quietest = 0, loudest = -200;  // LUFS
   for (const Measured& m : measured) {
     const LoudnessFigures& f = m.loudness;
-    const bool pending = pending_loudness.count(m.id) > 0;
-    std::printf("tune %u: %.2f LUFS, balance %+.2f, below 200 Hz %+.2f%s\n", m.id,
-                f.integrated_lufs, f.balance, f.low_balance, pending ? " (pending)" : "");
+    std::printf("tune %u: %.2f LUFS, balance %+.2f, below 200 Hz %+.2f\n", m.id, f.integrated_lufs,
+                f.balance, f.low_balance);
     EXPECT_TRUE(m.opening_heard) << "tune " << m.id << " is silent for its first 2 s";
-    if (pending) continue;
     EXPECT_GE(f.integrated_lufs, quietest_lufs) << "tune " << m.id;
     EXPECT_LE(f.integrated_lufs, loudest_lufs) << "tune " << m.id;
     EXPECT_LE(std::abs(f.balance), widest_balance) << "tune " << m.id;
@@ -61,10 +54,8 @@ TEST(TuneLoudness, EveryTuneIsInTheLoudnessAndBalanceWindowAndStartsAtOnce) {
     quietest = std::min(quietest, f.integrated_lufs);
     loudest = std::max(loudest, f.integrated_lufs);
   }
-  if (loudest >= quietest) {
-    std::printf("spread %.2f LU\n", loudest - quietest);
-    EXPECT_LE(loudest - quietest, widest_spread_lu);
-  }
+  std::printf("spread %.2f LU\n", loudest - quietest);
+  EXPECT_LE(loudest - quietest, widest_spread_lu);
 }
 
 struct TuneHistory : testing::TestWithParam<uint16_t> {};
@@ -79,7 +70,6 @@ TEST_P(TuneHistory, SoundsTheSameAfterAnyRegisterHistory) {
     const HistoryDeviation deviation =
         history_deviation(fresh, frame_levels(render_tune(tune, &history)));
     std::printf("history %u: %+.2f .. %+.2f dB\n", seed, deviation.low_db, deviation.high_db);
-    if (pending_history.count(GetParam())) continue;
     EXPECT_GE(deviation.low_db, -widest_history_db) << "history " << seed;
     EXPECT_LE(deviation.high_db, widest_history_db) << "history " << seed;
   }
