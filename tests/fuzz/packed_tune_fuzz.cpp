@@ -1,0 +1,16 @@
+// Any file as volmira-render --file takes it, LHA archives unpacked through
+// liblhasa included: either a reason it is refused or a tune the player takes.
+
+#include <cstdlib>
+#include <vector>
+
+#include "player/tune_format.h"
+#include "tools/tune_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file(data, data + size);
+  std::vector<uint8_t> tune;
+  if (volmira::tune_from_file_bytes(file, tune)) return 0;
+  if (volmira::tune_format_problem(tune.data(), tune.size())) std::abort();
+  return 0;
+}
