@@ -245,6 +245,35 @@ TEST(VolmiraRender, AllWritesEveryTuneInPlaylistOrderInEachFormat) {
   }
 }
 
+TEST(VolmiraRender, FramesCutsAnExportAndTheLoopWithIt) {
+  // Tune 102 loops back to frame 672.
+  struct Case {
+    std::string frames;
+    uint32_t kept, loop;
+  };
+  for (const Case& c : {Case{"100", 100, 0}, Case{"673", 673, 672}}) {
+    SCOPED_TRACE(c.frames);
+    for (const std::string format : {"ym", "psg"}) {
+      const fs::path out = work_dir() / ("cut." + format);
+      ASSERT_EQ(render("--tune 102 --format " + format + " --frames " + c.frames + " --out " +
+                       out.string())
+                    .status,
+                0);
+      const TuneRecording back = exported_registers(out);
+      const TuneRecording tune = tune_recording(find_asset(102).data);
+      ASSERT_EQ(back.frame_count, c.kept);
+      if (format == "ym") {
+        EXPECT_EQ(back.loop_frame, c.loop);
+      }
+      for (size_t reg = 0; reg < 14; ++reg) {
+        for (size_t frame = 0; frame < c.kept; ++frame) {
+          ASSERT_EQ(back.value(reg, frame), tune.value(reg, frame)) << reg << " " << frame;
+        }
+      }
+    }
+  }
+}
+
 TEST(VolmiraRender, WavTagsKeepTheChunkSizesEvenAndTheRiffSizeWhole) {
   // Title of 4 characters (5 with the terminator: padded), credit of 5 (6: not padded).
   const fs::path tune = work_dir() / "tune.bin";

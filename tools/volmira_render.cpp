@@ -122,6 +122,7 @@ TuneRecording recording_for_export(const RenderOptions& request, const Tune& tun
     }
     recording.planes = std::move(planes);
     recording.frame_count = kept;
+    if (recording.loop_frame >= kept) recording.loop_frame = 0;  // no loop into frames cut off
   }
   return recording;
 }
