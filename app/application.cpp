@@ -73,6 +73,7 @@ bool Application::frame_due() {
   const uint32_t elapsed = platform.time_ms() - pacing_origin;
   if (elapsed < frame_interval_ms) return false;
   pacing_origin = platform.time_ms();
+  platform.note_show_frame();
   return true;
 }
 

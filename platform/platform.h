@@ -99,6 +99,10 @@ class Platform {
   // Gives up the processor for about `ms` milliseconds.
   virtual void sleep_ms(uint32_t ms) = 0;
 
+  // --- pacing: told of every show frame the pacing check grants. Nothing is
+  // required of a backend; the desktop one measures the intervals for its report.
+  virtual void note_show_frame() {}
+
   // --- threads: starts body(argument) at once, at the highest priority granted
   virtual void start_thread(void (*body)(void*), void* argument) = 0;
 

@@ -4,9 +4,16 @@
 
 #include <cstring>
 
+#include "platform/sdl_run_report.h"
+
 namespace volmira {
 
 namespace {
+
+run_report::Phase video_init_begins_phase{"video init begins"};
+run_report::Phase video_ready_phase{"video ready"};
+run_report::Phase window_created_phase{"window created"};
+run_report::Phase first_paint_phase{"first paint"};
 
 // Paints are held to the display's refresh: more would never be seen, and each one
 // costs a full copy to the screen.
@@ -81,7 +88,10 @@ bool SdlPlatform::register_window_class(const char*) {
   // The window surface goes straight to the window system: through OpenGL, which may
   // be software rendering, each paint costs a hundred times more.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  video_init_begins_phase.reached();
+  const bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  video_ready_phase.reached();
+  return ready;
 }
 
 Point SdlPlatform::screen_size() {
@@ -98,6 +108,7 @@ bool SdlPlatform::create_window(const char* title, Point origin, int32_t width, 
   SDL_DisplayMode mode{};
   const bool known = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0;
   paint_interval_ms = 1000 / (known ? mode.refresh_rate : fallback_refresh_hz);
+  window_created_phase.reached();
   return true;
 }
 
@@ -169,6 +180,12 @@ void SdlPlatform::present(const uint32_t* pixels, int32_t width, int32_t height)
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, pixels, width * 4,
                     surface->format->format, surface->pixels, surface->pitch);
   SDL_UpdateWindowSurface(window);
+  run_report::paint();
+  first_paint_phase.reached();
+}
+
+void SdlPlatform::note_show_frame() {
+  run_report::show_frame();
 }
 
 void SdlPlatform::show_window() {

@@ -3,8 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sdl_run_report.h"
+
 namespace volmira {
 namespace {
+
+run_report::Phase audio_init_begins_phase{"audio init begins"};
+run_report::Phase audio_ready_phase{"audio ready"};
+run_report::Phase first_buffer_queued_phase{"first buffer queued"};
 
 constexpr int sample_rate = 44100;
 constexpr Uint8 channels = 2;
@@ -38,6 +44,7 @@ SdlSoundDevice::~SdlSoundDevice() {
 }
 
 bool SdlSoundDevice::open_output() {
+  audio_init_begins_phase.reached();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = sample_rate;
@@ -48,6 +55,7 @@ bool SdlSoundDevice::open_output() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) return false;
   SDL_PauseAudioDevice(device_, 0);
+  audio_ready_phase.reached();
   return true;
 }
 
@@ -58,6 +66,7 @@ int SdlSoundDevice::write(SoundBuffer& buffer) {
   bytes_queued_ += buffer.length;
   queued_[(oldest_ + queued_count_) % max_queued] = {&buffer, bytes_queued_};
   ++queued_count_;
+  first_buffer_queued_phase.reached();
   return 0;
 }
 

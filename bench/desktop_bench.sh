@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Runs the desktop program as a user would meet it, on a virtual X display with a
+# window manager and a PulseAudio null sink, and prints what it costs: CPU (user
+# and system, % of one core) and wake-ups per second over the play, resident
+# memory at its start and end, the time from launch to each start-up phase and the
+# distribution of show-frame intervals (from the program's own report, asked for
+# with VOLMIRA_REPORT), then the start-up times of a few more launches with and
+# without a session bus.
+#   bench/desktop_bench.sh [program] [seconds of play] [launches]
+# Not part of scripts/test.sh: a measurement, not a test.
+set -euo pipefail
+[ -z "${VOLMIRA_BENCH_TRACE:-}" ] || set -x
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/volmira}")
+play_seconds=${2:-30}
+launches=${3:-5}
+if [ "${VOLMIRA_BENCH_SETUP:-1}" = 1 ]; then
+  scripts/setup.sh xvfb openbox xdotool pulseaudio pulseaudio-utils dbus-daemon >/dev/null
+fi
+[ -x "$program" ] || scripts/build.sh build >/dev/null
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; --i)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to ten seconds for a command to succeed.
+await() {
+  for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.05; done
+  echo "timed out waiting for: $*" >&2
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+await test -s "$work/display"
+export DISPLAY=:$(cat "$work/display")
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+  -L "module-null-sink sink_name=bench" -L module-native-protocol-unix >"$work/pulse.log" 2>&1 &
+pids+=($!)
+pulse_pid=$!
+await pactl info
+pactl set-default-sink bench >/dev/null
+unset SDL_AUDIODRIVER SDL_VIDEODRIVER
+
+# Sum of a /proc/<pid>/stat field over the process: utime (14) + stime (15), in ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+wakeups() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
+}
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+hz=$(getconf CLK_TCK)
+
+# Starts the program with its report on stderr, under the given command; the launch
+# time is taken just before the program is executed and its pid written to $work/pid.
+launch() {
+  "$@" bash -c 'echo $$ >"$0"; VOLMIRA_REPORT=$(date +%s%N) exec "$1"' "$work/pid" "$program" &
+  launched=$!
+  await test -s "$work/pid"
+  app=$(cat "$work/pid")
+  rm "$work/pid"
+}
+
+echo "== play: $play_seconds s of tune 114, $program"
+launch env 2>"$work/report.txt"
+pids+=($app)
+await grep -q "first paint" "$work/report.txt"
+sleep 2  # past start-up, into steady play
+cpu0=$(cpu_ticks $app)
+wake0=$(wakeups $app)
+pulse0=$(cpu_ticks $pulse_pid)
+rss0=$(rss_kb $app)
+t0=$(date +%s%N)
+sleep "$play_seconds"
+cpu1=$(cpu_ticks $app)
+wake1=$(wakeups $app)
+pulse1=$(cpu_ticks $pulse_pid)
+rss1=$(rss_kb $app)
+t1=$(date +%s%N)
+threads=$(ls /proc/$app/task | wc -l)
+kill -TERM "$app"
+wait "$launched" || true
+awk -v c0="$cpu0" -v c1="$cpu1" -v p0="$pulse0" -v p1="$pulse1" -v w0="$wake0" -v w1="$wake1" \
+  -v t0="$t0" -v t1="$t1" -v hz="$hz" -v r0="$rss0" -v r1="$rss1" -v threads="$threads" 'BEGIN {
+  s = (t1 - t0) / 1e9
+  printf "cpu            %.2f%% of one core (user+system)\n", 100 * (c1 - c0) / hz / s
+  printf "sound server   %.2f%% of one core\n", 100 * (p1 - p0) / hz / s
+  printf "wake-ups       %.0f/s over %d threads\n", (w1 - w0) / s, threads
+  printf "rss            %d kB at start, %d kB after %.0f s\n", r0, r1, s
+}'
+sed 's/^volmira: //' "$work/report.txt"
+
+phase_time() { awk -v p="$1" '$0 ~ "^volmira: " p " " {print $(NF - 1)}' "$2"; }
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+start_up() {
+  local label=$1
+  shift
+  : >"$work/paints" && : >"$work/buffers"
+  for _ in $(seq "$launches"); do
+    launch "$@" 2>"$work/launch.txt"
+    await grep -q "first buffer queued" "$work/launch.txt"
+    await grep -q "first paint" "$work/launch.txt"
+    kill -TERM "$app"
+    wait "$launched" || true
+    echo "  $(awk '/ ms$/ {sub(/^volmira: /, ""); printf "%s%s", sep, $0; sep = ", "}' "$work/launch.txt")"
+    phase_time "first paint" "$work/launch.txt" >>"$work/paints"
+    phase_time "first buffer queued" "$work/launch.txt" >>"$work/buffers"
+  done
+  echo "$label: first paint median $(median <"$work/paints") ms" \
+    "(each: $(tr '\n' ' ' <"$work/paints")), first buffer queued median" \
+    "$(median <"$work/buffers") ms"
+}
+echo "== start-up, $launches launches each"
+start_up "with a session bus   " dbus-run-session --
+start_up "without a session bus" env -u DBUS_SESSION_BUS_ADDRESS
