@@ -48,7 +48,7 @@ void Application::run_message_loop() {
       if (message.kind == MessageKind::quit) return;
     } else {
       idle_tick();
-      platform.sleep_ms(1);
+      platform.wait_for_message(ms_until_frame_due());
     }
   }
 }
@@ -75,6 +75,13 @@ bool Application::frame_due() {
   pacing_origin = platform.time_ms();
   platform.note_show_frame();
   return true;
+}
+
+uint32_t Application::ms_until_frame_due() {
+  // Without parts nothing is paced; a pause of one interval keeps the loop from spinning.
+  if (part_count == 0) return frame_interval_ms;
+  const uint32_t elapsed = platform.time_ms() - pacing_origin;
+  return elapsed < frame_interval_ms ? frame_interval_ms - elapsed : 0;
 }
 
 void Application::fatal_error(const char* format, ...) {

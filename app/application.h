@@ -39,6 +39,9 @@ class Application : public ShowHost {
   void idle_tick();
   void run_parts();
   bool frame_due() override;
+  // How long the loop may pause after an idle tick: until the pacing grants the
+  // next show frame, 0 when it is due already.
+  uint32_t ms_until_frame_due();
   [[noreturn]] void fatal_error(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // --- skin, painting and controls (skin_controls.cpp)

@@ -58,6 +58,12 @@ wakeups() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
 }
+# One line per thread: "tid name switches".
+thread_wakeups() {
+  for task in /proc/"$1"/task/*; do
+    echo "${task##*/} $(cat "$task/comm") $(awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}' "$task/status")"
+  done
+}
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 hz=$(getconf CLK_TCK)
 
@@ -78,12 +84,14 @@ await grep -q "first paint" "$work/report.txt"
 sleep 2  # past start-up, into steady play
 cpu0=$(cpu_ticks $app)
 wake0=$(wakeups $app)
+thread_wakeups $app >"$work/threads0"
 pulse0=$(cpu_ticks $pulse_pid)
 rss0=$(rss_kb $app)
 t0=$(date +%s%N)
 sleep "$play_seconds"
 cpu1=$(cpu_ticks $app)
 wake1=$(wakeups $app)
+thread_wakeups $app >"$work/threads1"
 pulse1=$(cpu_ticks $pulse_pid)
 rss1=$(rss_kb $app)
 t1=$(date +%s%N)
@@ -98,6 +106,8 @@ awk -v c0="$cpu0" -v c1="$cpu1" -v p0="$pulse0" -v p1="$pulse1" -v w0="$wake0" -
   printf "wake-ups       %.0f/s over %d threads\n", (w1 - w0) / s, threads
   printf "rss            %d kB at start, %d kB after %.0f s\n", r0, r1, s
 }'
+join "$work/threads0" "$work/threads1" |
+  awk -v s="$play_seconds" '{printf "  thread %-16s %6.0f wake-ups/s\n", $2, ($5 - $3) / s}'
 sed 's/^volmira: //' "$work/report.txt"
 
 phase_time() { awk -v p="$1" '$0 ~ "^volmira: " p " " {print $(NF - 1)}' "$2"; }

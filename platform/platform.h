@@ -76,6 +76,18 @@ class Platform {
   // message and then a paint (once per invalidation) come only when nothing else is
   // queued.
   virtual bool peek_message(Message& message) = 0;
+  // The loop's pause: gives up the processor until a message may be waiting or
+  // `timeout_ms` milliseconds have passed, whichever comes first. A message may be
+  // waiting when an input or window event arrives, a quit is posted, or a requested
+  // paint falls due (a backend that holds paints back to the display's refresh ends
+  // the wait when the next may come). Returns at once when one already waits, and
+  // may return early: the loop simply peeks again. A backend that cannot wait for
+  // its messages pauses for one millisecond, as the default does; the headless one
+  // moves its virtual clock on by one tick at every pause.
+  virtual void wait_for_message(uint32_t timeout_ms) {
+    (void)timeout_ms;
+    sleep_ms(1);
+  }
   virtual void post_quit() = 0;
   // Asks for a paint of the whole window.
   virtual void invalidate_window() = 0;

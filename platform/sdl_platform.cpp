@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sdl_run_report.h"
@@ -143,11 +144,20 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
   }
 }
 
-bool SdlPlatform::paint_due() {
+bool SdlPlatform::paint_requested() {
   if (!invalidated || window == nullptr) return false;
-  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
+  return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+uint32_t SdlPlatform::ms_until_paint(uint32_t now) const {
+  const uint32_t elapsed = now - last_paint_ms;
+  return elapsed < paint_interval_ms ? paint_interval_ms - elapsed : 0;
+}
+
+bool SdlPlatform::paint_due() {
+  if (!paint_requested()) return false;
   const uint32_t now = SDL_GetTicks();
-  if (now - last_paint_ms < paint_interval_ms) return false;
+  if (ms_until_paint(now) > 0) return false;
   last_paint_ms = now;
   return true;
 }
@@ -172,6 +182,14 @@ bool SdlPlatform::peek_message(Message& message) {
     return true;
   }
   return false;
+}
+
+// SDL's wait watches the window system's connection, so an event ends it at once.
+void SdlPlatform::wait_for_message(uint32_t timeout_ms) {
+  if (quit_posted) return;
+  const uint32_t timeout =
+      paint_requested() ? std::min(timeout_ms, ms_until_paint(SDL_GetTicks())) : timeout_ms;
+  if (timeout > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout));
 }
 
 void SdlPlatform::present(const uint32_t* pixels, int32_t width, int32_t height) {

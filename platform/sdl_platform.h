@@ -21,6 +21,7 @@ class SdlPlatform : public Platform {
   Point screen_size() override;
   bool create_window(const char* title, Point origin, int32_t width, int32_t height) override;
   bool peek_message(Message& message) override;
+  void wait_for_message(uint32_t timeout_ms) override;
   void post_quit() override { quit_posted = true; }
   void invalidate_window() override { invalidated = true; }
   void present(const uint32_t* pixels, int32_t width, int32_t height) override;
@@ -43,6 +44,10 @@ class SdlPlatform : public Platform {
 
  private:
   bool translate(const SDL_Event& event, Message& message);
+  // A paint is asked for and the window can show it.
+  bool paint_requested();
+  // Paints are held to one per `paint_interval_ms`: how long the next must wait.
+  uint32_t ms_until_paint(uint32_t now) const;
   bool paint_due();
 
   SoundDevice& sound_device;

@@ -1,7 +1,10 @@
 #include "platform/sdl_sound_device.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl_run_report.h"
 
@@ -51,43 +54,66 @@ bool SdlSoundDevice::open_output() {
   wanted.format = AUDIO_S16LSB;
   wanted.channels = channels;
   wanted.samples = device_samples;
+  wanted.callback = pull;
+  wanted.userdata = this;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) return false;
+  silence_ = obtained.silence;
   SDL_PauseAudioDevice(device_, 0);
   audio_ready_phase.reached();
   return true;
 }
 
 int SdlSoundDevice::write(SoundBuffer& buffer) {
-  mark_played();
-  if (queued_count_ == max_queued) return -1;
-  if (SDL_QueueAudio(device_, buffer.data, buffer.length) != 0) return -1;
-  bytes_queued_ += buffer.length;
-  queued_[(oldest_ + queued_count_) % max_queued] = {&buffer, bytes_queued_};
-  ++queued_count_;
+  const uint32_t written = written_.load(std::memory_order_relaxed);
+  if (written - played_.load(std::memory_order_acquire) == max_queued) return -1;
+  queued_[written % max_queued] = &buffer;
+  written_.store(written + 1, std::memory_order_release);
   first_buffer_queued_phase.reached();
   return 0;
 }
 
-void SdlSoundDevice::mark_played() {
-  if (queued_count_ == 0) return;
-  const uint64_t consumed = bytes_queued_ - SDL_GetQueuedAudioSize(device_);
-  while (queued_count_ > 0 && queued_[oldest_].end <= consumed) {
-    queued_[oldest_].buffer->done = true;
-    oldest_ = (oldest_ + 1) % max_queued;
-    --queued_count_;
+void SDLCALL SdlSoundDevice::pull(void* device, Uint8* stream, int length) {
+  static_cast<SdlSoundDevice*>(device)->fill(stream, static_cast<uint32_t>(length));
+}
+
+void SdlSoundDevice::fill(Uint8* stream, uint32_t length) {
+  uint32_t played = played_.load(std::memory_order_relaxed);
+  while (length > 0 && played != written_.load(std::memory_order_acquire)) {
+    SoundBuffer& buffer = *queued_[played % max_queued];
+    const uint32_t taken = std::min(length, buffer.length - offset_);
+    std::memcpy(stream, buffer.data + offset_, taken);
+    stream += taken;
+    length -= taken;
+    offset_ += taken;
+    if (offset_ < buffer.length) break;
+    offset_ = 0;
+    played_.store(++played, std::memory_order_release);
+    mark_played(buffer);
   }
+  std::memset(stream, silence_, length);
+}
+
+// The buffer is the writer's again once `played_` has moved past it; `done` is
+// set last, under the lock that a waiter tests it under.
+void SdlSoundDevice::mark_played(SoundBuffer& buffer) {
+  {
+    std::lock_guard lock(played_mutex_);
+    buffer.done = true;
+  }
+  played_signal_.notify_all();
+}
+
+void SdlSoundDevice::wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {
+  std::unique_lock lock(played_mutex_);
+  played_signal_.wait_for(lock, std::chrono::milliseconds(limit_ms),
+                          [&buffer] { return buffer.done.load(); });
 }
 
 void SdlSoundDevice::start_thread(void (*body)(void*), void* argument) {
   SDL_Thread* thread = SDL_CreateThread(run_thread, "audio", new ThreadStart{body, argument});
   if (thread) SDL_DetachThread(thread);
-}
-
-void SdlSoundDevice::sleep_ms(uint32_t ms) {
-  SDL_Delay(ms);
-  mark_played();
 }
 
 void SdlSoundDevice::fail(const char* text, const char* caption) {

@@ -5,7 +5,9 @@
 namespace volmira {
 namespace {
 
-constexpr uint32_t poll_ms = 1;  // a played slot is noticed within about a millisecond
+// The device ends a wait for the oldest slot as soon as it has played it; should it
+// never signal, the ring still looks again after one tune frame.
+constexpr uint32_t played_wait_limit_ms = 20;
 constexpr char buffer_call_caption[] = "shit!";
 
 uint32_t next_slot(const MusicPlayer& player, uint32_t slot) {
@@ -49,7 +51,7 @@ void MusicPlayer::start_audio_thread() {
 void MusicPlayer::wait_for_ring_room() {
   reclaim_played(*this);
   while (ring_full(*this)) {
-    device.sleep_ms(poll_ms);
+    device.wait_until_played(wave_headers[ring_read], played_wait_limit_ms);
     reclaim_played(*this);
   }
 }

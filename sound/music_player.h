@@ -40,7 +40,7 @@ struct MusicPlayer {
   void open_output();
   void start_audio_thread();
   void submit_frame();
-  // Reclaims played slots, polling while the ring is full: the first steps of
+  // Reclaims played slots, waiting while the ring is full: the first steps of
   // submit_frame, which play_frame also takes before it locks a frame attempt.
   void wait_for_ring_room();
 

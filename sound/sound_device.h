@@ -31,6 +31,16 @@ class SoundDevice {
   virtual void start_thread(void (*body)(void*), void* argument) = 0;
   // Gives up the processor for about `ms` milliseconds.
   virtual void sleep_ms(uint32_t ms) = 0;
+  // Waits until `buffer`, written earlier, has played (its `done` is set), but
+  // for at most about `limit_ms` milliseconds; it may return sooner, so the caller
+  // tests `done` again. A device that signals played buffers ends the wait as soon
+  // as it sets `done`; one that cannot (the default) pauses for one millisecond,
+  // so that a played buffer is still noticed within about a millisecond.
+  virtual void wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {
+    (void)buffer;
+    (void)limit_ms;
+    sleep_ms(1);
+  }
   // Shows text in a box with this caption, then ends the process with status 1.
   [[noreturn]] virtual void fail(const char* text, const char* caption) = 0;
 };

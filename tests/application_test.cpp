@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app_fixture.h"
 
@@ -162,6 +163,59 @@ TEST(ApplicationPacing, GrantedFrameRestartsFromAFreshReadingAndDropsTheExcess) 
   platform.set_clock(116);
   EXPECT_FALSE(app.frame_due());
   EXPECT_EQ(app.pacing_origin, 111u);
+}
+
+TEST_F(ApplicationTest, PauseLastsUntilTheNextFrameIsDueAcrossTheClockWrap) {
+  struct Case {
+    uint32_t origin;
+    uint32_t now;
+    uint32_t pause;
+  };
+  const Case cases[] = {
+      {1000, 1000, 6},     {1000, 1001, 5},     {1000, 1005, 1},
+      {1000, 1006, 0},     {1000, 900000, 0},   {0xFFFFFFFEu, 0xFFFFFFFEu, 6},
+      {0xFFFFFFFEu, 2, 2}, {0xFFFFFFFCu, 2, 0},
+  };
+  CountingPart part;
+  app.add_part(part);
+  for (const Case& c : cases) {
+    app.pacing_origin = c.origin;
+    platform.set_clock(c.now);
+    EXPECT_EQ(app.ms_until_frame_due(), c.pause) << c.origin << " " << c.now;
+  }
+}
+
+TEST_F(ApplicationTest, WithoutPartsThePauseIsOneFrameInterval) {
+  platform.set_clock(900000);
+  EXPECT_EQ(app.ms_until_frame_due(), Application::frame_interval_ms);
+}
+
+// Notes the timeout of every pause, which moves the clock on by one tick as ever.
+class PauseRecorder : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void wait_for_message(uint32_t timeout_ms) override {
+    timeouts.push_back(timeout_ms);
+    HeadlessPlatform::wait_for_message(timeout_ms);
+  }
+  std::vector<uint32_t> timeouts;
+};
+
+TEST(ApplicationLoop, EachPauseAsksToWaitUntilTheNextFrameIsDue) {
+  FakeSoundDevice sound;
+  PauseRecorder platform(sound);
+  Application app(platform);
+  app.create_window("Volmira by KVR", 286, 236);
+  CountingPart part(&app);
+  app.add_part(part);
+  platform.tick_ms = 4;
+  platform.queue({MessageKind::close}, 7);
+  app.run_message_loop();
+  // Ticks at 0, 4, 8, ...: frames at 8, 16 and 24; each pause lasts at most
+  // until the next frame is due.
+  EXPECT_EQ(platform.timeouts, (std::vector<uint32_t>{6, 2, 6, 2, 6, 2, 6}));
+  EXPECT_EQ(part.frames, 3);
+  EXPECT_EQ(platform.sleeps, 7u);
 }
 
 TEST_F(ApplicationTest, LoopIdlesUntilTheQuitMessageAndRepaintsEveryIdleTick) {

@@ -32,6 +32,7 @@ class FakeSoundDevice : public SoundDevice {
   int prepared = 0;
   int unprepared = 0;
   int sleeps = 0;
+  std::vector<const SoundBuffer*> waited_for;  // every buffer a wait was for, in order
   std::function<void()> on_sleep;  // runs at every sleep: lets a test play buffers while one waits
 
   bool open_output() override { return open_result; }
@@ -57,6 +58,11 @@ class FakeSoundDevice : public SoundDevice {
   void sleep_ms(uint32_t) override {
     ++sleeps;
     if (on_sleep) on_sleep();
+  }
+  // Notes the buffer, then pauses as a device that cannot signal does.
+  void wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) override {
+    waited_for.push_back(&buffer);
+    SoundDevice::wait_until_played(buffer, limit_ms);
   }
   [[noreturn]] void fail(const char* text, const char* caption) override {
     throw Failure(text, caption);

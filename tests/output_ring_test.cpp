@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "sound/music_player.h"
 #include "tests/fake_sound_device.h"
@@ -78,6 +79,8 @@ TEST_F(OutputRing, ASixthFrameWaitsUntilTheOldestHasPlayedAndGoesIntoTheLastSlot
   };
   submit(5);
   EXPECT_EQ(device.sleeps, 3);
+  const std::vector<const SoundBuffer*> oldest(3, &player->wave_headers[0]);
+  EXPECT_EQ(device.waited_for, oldest) << "each wait is for the oldest queued slot";
   EXPECT_EQ(device.unprepared, 1);
   EXPECT_EQ(player->ring_read, 1u);
   EXPECT_EQ(player->ring_write, 0u);

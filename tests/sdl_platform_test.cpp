@@ -1,0 +1,88 @@
+#include "platform/sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "fake_sound_device.h"
+
+namespace volmira {
+namespace {
+
+// The loop's pause on SDL's dummy video driver, asked for by name so that the
+// window is allowed: it has no display to wait on, and SDL polls it instead.
+class SdlPlatformPause : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(platform.register_window_class("Volmira by KVR"));
+    ASSERT_TRUE(platform.create_window("Volmira by KVR", {0, 0}, 286, 236));
+    Message message;
+    while (platform.peek_message(message)) {
+    }
+  }
+  void TearDown() override { SDL_Quit(); }
+
+  // Milliseconds the pause lasted.
+  uint32_t pause(uint32_t timeout_ms) {
+    const uint32_t start = SDL_GetTicks();
+    platform.wait_for_message(timeout_ms);
+    return SDL_GetTicks() - start;
+  }
+
+  FakeSoundDevice sound;
+  SdlPlatform platform{sound};
+};
+
+TEST_F(SdlPlatformPause, LastsItsTimeoutWhenNothingIsDue) {
+  const uint32_t paused = pause(40);
+  EXPECT_GE(paused, 40u);
+  EXPECT_LT(paused, 2000u);
+}
+
+TEST_F(SdlPlatformPause, EndsAtOnceWhenAQuitIsPosted) {
+  platform.post_quit();
+  EXPECT_LT(pause(5000), 2000u);
+  Message message;
+  ASSERT_TRUE(platform.peek_message(message));
+  EXPECT_EQ(message.kind, MessageKind::quit);
+}
+
+TEST_F(SdlPlatformPause, EndsWhenAnEventArrives) {
+  std::thread sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+  });
+  const uint32_t paused = pause(5000);
+  sender.join();
+  EXPECT_LT(paused, 2000u);
+  Message message;
+  ASSERT_TRUE(platform.peek_message(message));
+  EXPECT_EQ(message.kind, MessageKind::key_down);
+  EXPECT_EQ(message.first, key_escape);
+}
+
+// Paints are held to the display's refresh (60 Hz where the driver gives none):
+// after one paint, the wait for the next requested one ends when it may come.
+TEST_F(SdlPlatformPause, EndsWhenTheRequestedPaintFallsDue) {
+  Message message;
+  platform.invalidate_window();
+  while (!platform.peek_message(message)) platform.wait_for_message(1000);
+  ASSERT_EQ(message.kind, MessageKind::paint);
+  const uint32_t painted = SDL_GetTicks();
+  platform.invalidate_window();
+  platform.wait_for_message(5000);
+  const uint32_t waited = SDL_GetTicks() - painted;
+  EXPECT_GE(waited, 1000u / 60);
+  EXPECT_LT(waited, 2000u);
+  ASSERT_TRUE(platform.peek_message(message));
+  EXPECT_EQ(message.kind, MessageKind::paint);
+}
+
+}  // namespace
+}  // namespace volmira
