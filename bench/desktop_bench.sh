@@ -28,9 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to ten seconds for a command to succeed.
+# Waits up to twenty seconds for a command to succeed.
 await() {
-  for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.05; done
+  for _ in $(seq 400); do "$@" >/dev/null 2>&1 && return 0; sleep 0.05; done
   echo "timed out waiting for: $*" >&2
   return 1
 }
@@ -82,30 +82,30 @@ launch env 2>"$work/report.txt"
 pids+=($app)
 await grep -q "first paint" "$work/report.txt"
 sleep 2  # past start-up, into steady play
-cpu0=$(cpu_ticks $app)
-wake0=$(wakeups $app)
-thread_wakeups $app >"$work/threads0"
-pulse0=$(cpu_ticks $pulse_pid)
-rss0=$(rss_kb $app)
-t0=$(date +%s%N)
-sleep "$play_seconds"
-cpu1=$(cpu_ticks $app)
-wake1=$(wakeups $app)
-thread_wakeups $app >"$work/threads1"
-pulse1=$(cpu_ticks $pulse_pid)
-rss1=$(rss_kb $app)
-t1=$(date +%s%N)
-threads=$(ls /proc/$app/task | wc -l)
+# Writes "cpu-ticks wake-ups sound-server-ticks rss-kB time-ns" and the thread list.
+sample() {
+  echo "$(cpu_ticks "$app") $(wakeups "$app") $(cpu_ticks "$pulse_pid") $(rss_kb "$app")" \
+    "$(date +%s%N)" >"$work/sample$1"
+  thread_wakeups "$app" >"$work/threads$1"
+}
+sample 0
+rss_trace=()
+for ((second = 0; second < play_seconds; ++second)); do
+  sleep 1
+  ((second % 5 == 4)) && rss_trace+=("$(rss_kb "$app")")
+done
+sample 1
+threads=$(ls /proc/"$app"/task | wc -l)
 kill -TERM "$app"
 wait "$launched" || true
-awk -v c0="$cpu0" -v c1="$cpu1" -v p0="$pulse0" -v p1="$pulse1" -v w0="$wake0" -v w1="$wake1" \
-  -v t0="$t0" -v t1="$t1" -v hz="$hz" -v r0="$rss0" -v r1="$rss1" -v threads="$threads" 'BEGIN {
-  s = (t1 - t0) / 1e9
-  printf "cpu            %.2f%% of one core (user+system)\n", 100 * (c1 - c0) / hz / s
-  printf "sound server   %.2f%% of one core\n", 100 * (p1 - p0) / hz / s
-  printf "wake-ups       %.0f/s over %d threads\n", (w1 - w0) / s, threads
-  printf "rss            %d kB at start, %d kB after %.0f s\n", r0, r1, s
+paste "$work/sample0" "$work/sample1" | awk -v hz="$hz" -v threads="$threads" '{
+  s = ($10 - $5) / 1e9
+  printf "cpu            %.2f%% of one core (user+system)\n", 100 * ($6 - $1) / hz / s
+  printf "sound server   %.2f%% of one core\n", 100 * ($8 - $3) / hz / s
+  printf "wake-ups       %.0f/s over %d threads\n", ($7 - $2) / s, threads
+  printf "rss            %d kB at start, %d kB after %.0f s\n", $4, $9, s
 }'
+echo "rss every 5 s  ${rss_trace[*]} kB"
 join "$work/threads0" "$work/threads1" |
   awk -v s="$play_seconds" '{printf "  thread %-16s %6.0f wake-ups/s\n", $2, ($5 - $3) / s}'
 sed 's/^volmira: //' "$work/report.txt"
