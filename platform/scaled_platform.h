@@ -33,6 +33,7 @@ class ScaledPlatform : public Platform {
     return inner_.register_window_class(class_name);
   }
   Point screen_size() override { return inner_.screen_size(); }
+  void wait_for_message(uint32_t timeout_ms) override { inner_.wait_for_message(timeout_ms); }
   void post_quit() override { inner_.post_quit(); }
   void invalidate_window() override { inner_.invalidate_window(); }
   void show_window() override { inner_.show_window(); }
@@ -46,6 +47,7 @@ class ScaledPlatform : public Platform {
   uint32_t time_ms() override { return inner_.time_ms(); }
   int64_t counter_frequency() override { return inner_.counter_frequency(); }
   void sleep_ms(uint32_t ms) override { inner_.sleep_ms(ms); }
+  void note_show_frame() override { inner_.note_show_frame(); }
   void start_thread(void (*body)(void*), void* argument) override {
     inner_.start_thread(body, argument);
   }

@@ -92,5 +92,25 @@ TEST(ScaledPlatform, ADragKeepsTheCursorOnTheWindowPixelItTookHoldOf) {
   EXPECT_EQ(fixture.headless.origin.y, 450 - 301);
 }
 
+// Records what the scaled platform hands on to the window system.
+class RecordingPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void wait_for_message(uint32_t timeout_ms) override { waits.push_back(timeout_ms); }
+  void note_show_frame() override { ++show_frames; }
+  std::vector<uint32_t> waits;
+  int show_frames = 0;
+};
+
+TEST(ScaledPlatform, HandsOnTheLoopsPausesAndShowFrames) {
+  FakeSoundDevice sound;
+  RecordingPlatform recording(sound);
+  ScaledPlatform scaled(recording, 2);
+  scaled.wait_for_message(4);
+  scaled.note_show_frame();
+  EXPECT_EQ(recording.waits, std::vector<uint32_t>{4});
+  EXPECT_EQ(recording.show_frames, 1);
+}
+
 }  // namespace
 }  // namespace volmira
