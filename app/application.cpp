@@ -41,16 +41,19 @@ bool Application::add_part(ShowPart& part) {
 }
 
 void Application::run_message_loop() {
-  Message message;
-  for (;;) {
-    if (platform.peek_message(message)) {
-      handle_message(message);
-      if (message.kind == MessageKind::quit) return;
-    } else {
-      idle_tick();
-      platform.wait_for_message(ms_until_frame_due());
-    }
+  while (run_turn()) {
   }
+}
+
+bool Application::run_turn() {
+  Message message;
+  while (platform.peek_message(message)) {
+    handle_message(message);
+    if (message.kind == MessageKind::quit) return false;
+  }
+  idle_tick();
+  platform.wait_for_message(ms_until_frame_due());
+  return true;
 }
 
 void Application::idle_tick() {

@@ -36,6 +36,10 @@ class Application : public ShowHost {
   void create_window(const char* title, int32_t width, int32_t height);
   bool add_part(ShowPart& part);
   void run_message_loop();
+  // One turn of the loop: every queued message, then the idle tick and the pause.
+  // False once the quit message has been handled. A host that cannot block (the
+  // browser) runs one turn per callback of its own.
+  bool run_turn();
   void idle_tick();
   void run_parts();
   bool frame_due() override;

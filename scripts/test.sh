@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite: the normal build, then the
-# same suite under AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# threaded tests under ThreadSanitizer, and a short run of every fuzz target. The
-# normal build is also packaged and the package checked (scripts/package_check.sh).
+# Sets everything up and runs the whole test suite: the normal build with the web
+# page (tested in headless Chromium), then the same suite under AddressSanitizer +
+# UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer, and a
+# short run of every fuzz target. The normal build is also packaged and the package
+# checked (scripts/package_check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh libclang-rt-14-dev
 jobs=$(nproc)
 
 scripts/build.sh build
+scripts/build-web.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/package_check.sh build
 

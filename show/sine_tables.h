@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace volmira {
 
-// The single-precision value of π; every sine and cosine of the show uses it.
-inline constexpr float pi_f = std::bit_cast<float>(0x40490FDBu);
+// The single-precision value of π, bits 0x40490FDB; every sine and cosine of the
+// show uses it. A hexadecimal literal, exact in any standard library.
+inline constexpr float pi_f = 0x1.921FB6p+1f;
 
 using SineTable = std::array<float, 256>;
 

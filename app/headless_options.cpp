@@ -1,4 +1,4 @@
-#include "tools/headless_options.h"
+#include "app/headless_options.h"
 
 #include <charconv>
 

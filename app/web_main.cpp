@@ -1,0 +1,59 @@
+// The page's entry point: the disk on the web backend. Without arguments it is the
+// music disk; the page passes volmira-headless's arguments in its test mode, and
+// the disk then runs their script on a virtual clock and hands the page the
+// snapshots and the sound.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/headless_options.h"
+#include "app/scripted_run.h"
+#include "platform/web_platform.h"
+#include "platform/web_sound_device.h"
+#include "show/visual_show.h"
+
+namespace {
+
+bool run_turn(void* application) {
+  return static_cast<volmira::Application*>(application)->run_turn();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<volmira::HeadlessOptions> script;
+  if (argc > 1) {
+    std::string error;
+    script =
+        volmira::parse_headless_options(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!script) {
+      std::fprintf(stderr, "test mode: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  // Created once and never destroyed: the browser runs the loop after main returns.
+  auto* sound = new volmira::WebSoundDevice(script.has_value());
+  auto* platform = new volmira::WebPlatform(*sound);
+  if (script) platform->use_virtual_clock(script->tick_ms);
+  auto* application = new volmira::Application(*platform);
+  application->create_window("Volmira by KVR", 286, 236);
+  if (!script) {
+    application->add_part(*new volmira::VisualShow(*application, platform->sound()));
+  } else {
+    auto* options = new volmira::HeadlessOptions(*script);
+    auto* host = new volmira::FrameCountingHost(*application);
+    application->add_part(*new volmira::VisualShow(*host, platform->sound()));
+    auto* run = new volmira::ScriptedRun(
+        *options, *host,
+        [platform](const volmira::Message& message) { platform->deliver_through_page(message); },
+        [platform](uint32_t frame, const volmira::PixelImage& skin) {
+          platform->hand_snapshot(frame, skin.pixels.data(), skin.width, skin.height);
+        });
+    application->add_part(*run);
+    run->queue_clicks_for(1);
+  }
+  platform->run_turns(run_turn, application);
+  return 0;
+}

@@ -1,0 +1,162 @@
+#include "platform/web_platform.h"
+
+#include <emscripten.h>
+
+// Defined in web_library.js.
+extern "C" {
+void volmira_web_create_canvas(const char* title, int32_t width, int32_t height);
+void volmira_web_present(const uint32_t* pixels, int32_t width, int32_t height);
+void volmira_web_hand_snapshot(uint32_t frame);
+void volmira_web_dispatch_mouse(bool down, int32_t x, int32_t y);
+void volmira_web_run_turns(bool on_virtual_clock);
+void volmira_web_message_box(const char* text, const char* caption);
+double volmira_web_now();
+int32_t volmira_web_viewport_width();
+int32_t volmira_web_viewport_height();
+}
+
+namespace volmira {
+namespace {
+
+WebPlatform* page_platform = nullptr;
+
+// The kinds the page sends, as web_library.js numbers them.
+static_assert(static_cast<int>(MessageKind::close) == 1);
+static_assert(static_cast<int>(MessageKind::activate_app) == 2);
+static_assert(static_cast<int>(MessageKind::key_down) == 3);
+static_assert(static_cast<int>(MessageKind::mouse_move) == 4);
+static_assert(static_cast<int>(MessageKind::left_button_down) == 5);
+static_assert(static_cast<int>(MessageKind::left_button_up) == 6);
+
+Point client_position(const Message& message) {
+  return {static_cast<int32_t>(message.second & 0xFFFFu),
+          static_cast<int32_t>(message.second >> 16)};
+}
+
+bool is_mouse_message(MessageKind kind) {
+  return kind == MessageKind::mouse_move || kind == MessageKind::left_button_down ||
+         kind == MessageKind::left_button_up;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(SoundDevice& sound_device) : sound_device_(sound_device) {
+  page_platform = this;
+}
+
+void WebPlatform::use_virtual_clock(uint32_t tick_ms) {
+  tick_ms_ = tick_ms;
+}
+
+void WebPlatform::run_turns(Turn turn, void* argument) {
+  turn_ = turn;
+  turn_argument_ = argument;
+  volmira_web_run_turns(on_virtual_clock());
+}
+
+bool WebPlatform::turn() {
+  return turn_(turn_argument_);
+}
+
+void WebPlatform::deliver_through_page(const Message& message) {
+  if (message.kind != MessageKind::left_button_down &&
+      message.kind != MessageKind::left_button_up) {
+    queue(message);
+    return;
+  }
+  const Point at = client_position(message);
+  volmira_web_dispatch_mouse(message.kind == MessageKind::left_button_down, at.x, at.y);
+}
+
+Point WebPlatform::screen_size() {
+  return {volmira_web_viewport_width(), volmira_web_viewport_height()};
+}
+
+bool WebPlatform::create_window(const char* title, Point origin, int32_t width, int32_t height) {
+  origin_ = origin;
+  volmira_web_create_canvas(title, width, height);
+  return true;
+}
+
+bool WebPlatform::peek_message(Message& message) {
+  if (!queued_.empty()) {
+    message = queued_.front();
+    queued_.pop_front();
+    if (is_mouse_message(message.kind)) cursor_ = client_to_screen(client_position(message));
+    return true;
+  }
+  if (quit_posted_) {
+    quit_posted_ = false;
+    message = {MessageKind::quit, 0, 0};
+    return true;
+  }
+  if (invalidated_) {
+    invalidated_ = false;
+    message = {MessageKind::paint, 0, 0};
+    return true;
+  }
+  return false;
+}
+
+void WebPlatform::present(const uint32_t* pixels, int32_t width, int32_t height) {
+  volmira_web_present(pixels, width, height);
+}
+
+void WebPlatform::hand_snapshot(uint32_t frame, const uint32_t* pixels, int32_t width,
+                                int32_t height) {
+  present(pixels, width, height);
+  volmira_web_hand_snapshot(frame);
+}
+
+Point WebPlatform::client_to_screen(Point client) {
+  return {origin_.x + client.x, origin_.y + client.y};
+}
+
+Point WebPlatform::cursor_position() {
+  return cursor_;
+}
+
+uint32_t WebPlatform::time_ms() {
+  if (on_virtual_clock()) return virtual_now_;
+  return static_cast<uint32_t>(static_cast<uint64_t>(volmira_web_now()));
+}
+
+void WebPlatform::wait_for_message(uint32_t timeout_ms) {
+  if (on_virtual_clock()) {
+    Platform::wait_for_message(timeout_ms);
+  } else {
+    pause_ms_ = timeout_ms;
+  }
+}
+
+void WebPlatform::sleep_ms(uint32_t ms) {
+  if (on_virtual_clock()) {
+    virtual_now_ += tick_ms_;
+    pause_ms_ = tick_ms_;
+  } else {
+    pause_ms_ = ms;
+  }
+}
+
+void WebPlatform::start_thread(void (*body)(void*), void* argument) {
+  sound_device_.start_thread(body, argument);
+}
+
+void WebPlatform::message_box(const char* text, const char* caption) {
+  volmira_web_message_box(text, caption);
+}
+
+}  // namespace volmira
+
+// The page's calls into the platform.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE bool volmira_web_turn() {
+  return volmira::page_platform->turn();
+}
+EMSCRIPTEN_KEEPALIVE uint32_t volmira_web_pause_ms() {
+  return volmira::page_platform->pause_ms();
+}
+EMSCRIPTEN_KEEPALIVE void volmira_web_input(uint32_t kind, uint32_t first, uint32_t second) {
+  volmira::page_platform->queue({static_cast<volmira::MessageKind>(kind), first, second});
+}
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace volmira {
+
+// The window as a 286 × 236 canvas in a browser page. The page's input reaches the
+// message queue between two turns of the loop; the browser runs the turns, one per
+// callback, since its main thread may never block. Clocks come from
+// performance.now(), or from a virtual clock that moves on by `tick_ms` at every
+// pause, as on the headless platform.
+class WebPlatform : public Platform {
+ public:
+  // One turn of the application's loop; false once it has ended.
+  using Turn = bool (*)(void* argument);
+
+  explicit WebPlatform(SoundDevice& sound_device);
+
+  void use_virtual_clock(uint32_t tick_ms);
+  // Queues a message for the next turn.
+  void queue(const Message& message) { queued_.push_back(message); }
+  // The same for a script, through the page: a press or release of the left button
+  // becomes a mouse event dispatched on the canvas over that pixel.
+  void deliver_through_page(const Message& message);
+  // Hands the browser the loop and returns: from now on it runs `turn` once per
+  // callback, starting the sound device's task first.
+  void run_turns(Turn turn, void* argument);
+  // Shows the pixels and gives the page what the canvas then holds as the
+  // snapshot of show frame `frame`.
+  void hand_snapshot(uint32_t frame, const uint32_t* pixels, int32_t width, int32_t height);
+
+  // --- the page's side
+  bool turn();
+  // Milliseconds the last pause asked for; on a virtual clock, how far it moved.
+  uint32_t pause_ms() const { return pause_ms_; }
+  bool on_virtual_clock() const { return tick_ms_ != 0; }
+
+  // --- Platform
+  bool register_window_class(const char*) override { return true; }
+  Point screen_size() override;
+  bool create_window(const char* title, Point origin, int32_t width, int32_t height) override;
+  bool peek_message(Message& message) override;
+  // Real time: the browser runs the next turn after `timeout_ms` (the paint it holds
+  // for the display's next frame). Virtual clock: the default, one tick per pause.
+  void wait_for_message(uint32_t timeout_ms) override;
+  void post_quit() override { quit_posted_ = true; }
+  void invalidate_window() override { invalidated_ = true; }
+  void present(const uint32_t* pixels, int32_t width, int32_t height) override;
+  // The page can neither hide nor minimise its canvas.
+  void show_window() override {}
+  void minimize_window() override {}
+  Point window_origin() override { return origin_; }
+  Point client_to_screen(Point client) override;
+  Point cursor_position() override;
+  // The canvas stays where the page put it.
+  void move_window(Point) override {}
+  // The page follows a button released outside the canvas anyway.
+  void capture_mouse() override {}
+  void release_mouse() override {}
+  uint32_t tick_count() override { return time_ms(); }
+  uint32_t time_ms() override;
+  int64_t counter_frequency() override { return microseconds; }
+  void sleep_ms(uint32_t ms) override;
+  void start_thread(void (*body)(void*), void* argument) override;
+  void message_box(const char* text, const char* caption) override;
+  SoundDevice& sound() override { return sound_device_; }
+
+ private:
+  static constexpr int64_t microseconds = 1000000;  // performance.now() resolves them
+
+  SoundDevice& sound_device_;
+  std::deque<Message> queued_;
+  bool quit_posted_ = false;
+  bool invalidated_ = false;
+  Point origin_;
+  Point cursor_;
+  uint32_t tick_ms_ = 0;
+  uint32_t virtual_now_ = 0;
+  uint32_t pause_ms_ = 0;
+  Turn turn_ = nullptr;
+  void* turn_argument_ = nullptr;
+};
+
+}  // namespace volmira

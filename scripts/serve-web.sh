@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Serves the page built by scripts/build-web.sh on this machine only:
+# scripts/serve-web.sh [PORT] (8000 unless given), then open http://127.0.0.1:PORT/
+set -euo pipefail
+cd "$(dirname "$0")/../build/web"
+exec python3 -m http.server --bind 127.0.0.1 "${1:-8000}"

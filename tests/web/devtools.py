@@ -1,0 +1,139 @@
+"""A headless Chromium driven through its DevTools protocol over a pipe, and a
+local web server for the page, both started and stopped by the tests."""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+
+class Site:
+    """Serves a directory on 127.0.0.1, on a port the system picks free."""
+
+    def __init__(self, directory):
+        handler = functools.partial(Quiet, directory=directory)
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.url = 'http://127.0.0.1:%d/' % self.server.server_port
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """Chromium with one page; `errors` collects every console error and uncaught
+    exception the page reports."""
+
+    def __init__(self, *flags):
+        self.profile = tempfile.mkdtemp(prefix='volmira-chromium-')
+        to_browser, self.commands = os.pipe()
+        self.replies, from_browser = os.pipe()
+        args = ['chromium', '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--user-data-dir=' + self.profile,
+                '--remote-debugging-pipe', '--window-size=800,600', *flags, 'about:blank']
+        if os.geteuid() == 0:
+            args.insert(1, '--no-sandbox')
+
+        def on_pipe_descriptors():
+            os.dup2(to_browser, 3)
+            os.dup2(from_browser, 4)
+
+        self.process = subprocess.Popen(args, close_fds=False, preexec_fn=on_pipe_descriptors,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        os.close(to_browser)
+        os.close(from_browser)
+        self.buffer = b''
+        self.last_id = 0
+        self.errors = []
+        target = self.call('Target.createTarget', url='about:blank')['targetId']
+        self.session = self.call('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
+        for domain in ('Runtime', 'Log', 'Page'):
+            self.call(domain + '.enable', session=True)
+        self.renderer_pid = None
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        os.close(self.commands)
+        os.close(self.replies)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def call(self, method, session=False, **params):
+        self.last_id += 1
+        message = {'id': self.last_id, 'method': method, 'params': params}
+        if session:
+            message['sessionId'] = self.session
+        os.write(self.commands, json.dumps(message).encode() + b'\0')
+        while True:
+            reply = self.read()
+            if reply.get('id') == self.last_id:
+                if 'error' in reply:
+                    raise RuntimeError('%s: %s' % (method, reply['error']))
+                return reply['result']
+            self.note(reply)
+
+    def read(self):
+        while b'\0' not in self.buffer:
+            chunk = os.read(self.replies, 1 << 20)
+            if not chunk:
+                raise EOFError('chromium closed its pipe')
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b'\0', 1)
+        return json.loads(message)
+
+    def note(self, event):
+        method, params = event.get('method'), event.get('params', {})
+        if method == 'Runtime.exceptionThrown':
+            self.errors.append(params['exceptionDetails'].get('exception', {}).get(
+                'description', params['exceptionDetails'].get('text')))
+        elif method == 'Runtime.consoleAPICalled' and params['type'] in ('error', 'assert'):
+            self.errors.append(' '.join(str(a.get('value', a.get('description'))) for a in params['args']))
+        elif method == 'Log.entryAdded' and params['entry']['level'] == 'error':
+            self.errors.append(params['entry']['text'] + ' ' + params['entry'].get('url', ''))
+
+    def open(self, url):
+        self.call('Page.navigate', session=True, url=url)
+
+    def evaluate(self, expression):
+        result = self.call('Runtime.evaluate', session=True, expression=expression,
+                           returnByValue=True, awaitPromise=True)
+        if 'exceptionDetails' in result:
+            raise RuntimeError(result['exceptionDetails'])
+        return result['result'].get('value')
+
+    def wait_for(self, expression, timeout=60):
+        """Polls until the expression is truthy and returns its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise TimeoutError('still false after %d s: %s' % (timeout, expression))
+            time.sleep(0.02)
+
+    def click(self, x, y):
+        """A real left click at the page's CSS pixel (x, y)."""
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.call('Input.dispatchMouseEvent', session=True, type=kind, x=x, y=y,
+                      button='left', clickCount=1)
+
+    def screenshot(self, path):
+        data = self.call('Page.captureScreenshot', session=True, format='png')['data']
+        with open(path, 'wb') as out:
+            out.write(base64.b64decode(data))

@@ -1,0 +1,263 @@
+"""The page in headless Chromium: it loads cleanly and shows the skin, its test mode
+gives volmira-headless's pictures and sound, real clicks on the canvas work the
+buttons, and the sound handed to Web Audio is the player's.
+
+    web_page_test.py SITE_DIR BUILD_DIR"""
+
+import base64
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(__file__))
+from devtools import Browser, Site  # noqa: E402
+
+SITE, BUILD = sys.argv[1], sys.argv[2]
+if not os.path.exists(os.path.join(SITE, 'volmira.wasm')):
+    sys.exit('no page in %s: scripts/build-web.sh writes it' % SITE)
+WIDTH, HEIGHT = 286, 236
+FRAME_BYTES = 3528  # one tune frame: 882 stereo samples of 16 bits
+WAV_HEADER = 44
+# Hit areas' centres, as volmira-headless clicks them.
+BUTTONS = {'prev': (274, 171), 'play': (274, 189), 'stop': (274, 207), 'next': (274, 224),
+           'mode': (274, 152)}
+NEXT_IMAGE_ROW = 217
+# What the show draws into: the information line and the effect canvas.
+ANIMATED = [(15, 23, 256, 7), (5, 39, 256, 192)]
+
+CANVAS_PIXELS = """(() => {
+  const canvas = document.getElementById('volmira-canvas');
+  const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let text = '';
+  for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
+  return btoa(text);
+})()"""
+# The 16 × 16 image of a button, by its top row.
+BUTTON_PIXELS = """(() => {
+  const canvas = document.getElementById('volmira-canvas');
+  return btoa(String.fromCharCode.apply(null, canvas.getContext('2d').getImageData(266, %d, 16, 16).data));
+})()"""
+PLAYED_FRAMES = 'Module.volmiraTest && Module.volmiraTest.played.length'
+PLAYED_BYTES = """(() => {
+  const played = Module.volmiraTest.played.slice(0, %d);
+  let text = '';
+  for (const frame of played) text += String.fromCharCode.apply(null, new Uint8Array(frame.buffer));
+  return btoa(text);
+})()"""
+
+
+def read_png(path):
+    """The pixels of an 8-bit RGB or RGBA PNG as RGB bytes, rows top to bottom."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    pos, idat, width, height, channels = 8, b'', 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and colour in (2, 6)
+            channels = 3 if colour == 2 else 4
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    pixels = b''.join(rows)
+    if channels == 4:
+        pixels = b''.join(pixels[i:i + 3] for i in range(0, len(pixels), 4))
+    return pixels
+
+
+def rgb(rgba_base64):
+    rgba = base64.b64decode(rgba_base64)
+    assert all(rgba[i] == 255 for i in range(3, len(rgba), 4)), 'the canvas is opaque'
+    return b''.join(rgba[i:i + 3] for i in range(0, len(rgba), 4))
+
+
+def animated(x, y):
+    return any(left <= x < left + w and top <= y < top + h for left, top, w, h in ANIMATED)
+
+
+def run(tool, *arguments):
+    subprocess.run([os.path.join(BUILD, tool), *arguments], check=True)
+
+
+def wav_sound(path):
+    with open(path, 'rb') as f:
+        return f.read()[WAV_HEADER:]
+
+
+class Page(unittest.TestCase):
+    flags = ()
+    query = ''
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(SITE)
+        cls.scratch = tempfile.mkdtemp(prefix='volmira-web-')
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.close()
+
+    def setUp(self):
+        self.browser = Browser(*self.flags)
+        self.addCleanup(self.browser.close)
+
+    def open(self, query=''):
+        self.browser.open(self.site.url + 'index.html' + query)
+        self.browser.wait_for("document.readyState === 'complete' && typeof Module === 'object' && "
+                              "Module.volmiraTest !== undefined")
+
+    def canvas_origin(self):
+        box = self.browser.evaluate("(() => { const c = document.getElementById('volmira-canvas');"
+                                    " const b = c.getBoundingClientRect();"
+                                    " return [b.left, b.top, c.clientWidth / c.width]; })()")
+        return box
+
+    def click_button(self, name):
+        left, top, scale = self.canvas_origin()
+        x, y = BUTTONS[name]
+        self.browser.click(left + (x + 0.5) * scale, top + (y + 0.5) * scale)
+
+    def played_frames(self):
+        return self.browser.evaluate(PLAYED_FRAMES) or 0
+
+    def wait_played(self, count):
+        self.browser.wait_for('%s >= %d' % (PLAYED_FRAMES, count), timeout=60)
+
+    def played_sound(self, frames):
+        return base64.b64decode(self.browser.evaluate(PLAYED_BYTES % frames))
+
+    def skin(self):
+        run('volmira-headless', '--frames', '1', '--snapshot', '1', '--out-dir', self.scratch)
+        return read_png(os.path.join(self.scratch, 'frame-1.png'))
+
+
+class PageLoads(Page):
+    def test_shows_the_skin_and_the_sound_line_without_console_errors(self):
+        self.open()
+        self.browser.wait_for("(() => { const c = document.getElementById('volmira-canvas');"
+                              " return c.getContext('2d').getImageData(0, 0, 1, 1).data[3] === 255; })()")
+        shown, skin = rgb(self.browser.evaluate(CANVAS_PIXELS)), self.skin()
+        differing = [(x, y) for y in range(HEIGHT) for x in range(WIDTH) if not animated(x, y)
+                     and shown[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3] != skin[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]]
+        self.assertEqual(differing, [])
+        self.assertEqual(self.browser.evaluate("getComputedStyle(document.getElementById('volmira-canvas')).imageRendering"),
+                         'pixelated')
+        line = self.browser.evaluate("(() => { const c = document.getElementById('sound-cover');"
+                                     " return c.hidden ? '' : c.textContent.trim(); })()")
+        self.assertEqual(line, 'click to start the sound')
+        self.browser.screenshot(os.path.join(BUILD, 'web-page-loaded.png'))
+        self.assertEqual(self.browser.errors, [])
+
+
+class TestMode(Page):
+    def test_pictures_and_sound_equal_volmira_headless(self):
+        script = ('--frames 120 --tick-ms 7 --click next@5 --click stop@40 --click play@60 '
+                  '--click mode@80 --snapshot 1 --snapshot 6 --snapshot 20 --snapshot 41 '
+                  '--snapshot 81 --snapshot 120 --audio --out-dir ' + self.scratch)
+        run('volmira-headless', *script.split())
+        self.open('?headless=' + script.replace(' ', '+'))
+        self.browser.wait_for('Module.volmiraTest.done', timeout=120)
+        snapshots = self.browser.evaluate('Module.volmiraTest.snapshots')
+        self.assertEqual(sorted(snapshots, key=int), ['1', '6', '20', '41', '81', '120'])
+        for frame, pixels in snapshots.items():
+            with self.subTest(frame=frame):
+                self.assertTrue(rgb(pixels) == read_png(os.path.join(self.scratch, 'frame-%s.png' % frame)),
+                                'snapshot of frame %s differs' % frame)
+        sound = base64.b64decode(self.browser.evaluate(
+            "btoa(Module.volmiraTest.sound.map(f => String.fromCharCode.apply(null, f)).join(''))"))
+        expected = wav_sound(os.path.join(self.scratch, 'audio.wav'))
+        self.assertGreater(len(expected), 10 * FRAME_BYTES)
+        self.assertEqual(len(sound), len(expected))
+        self.assertTrue(sound == expected, 'the submitted samples differ')
+        self.assertEqual(self.browser.errors, [])
+
+
+class Sound(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+
+    def test_ten_seconds_handed_to_web_audio_equal_volmira_render(self):
+        frames = 500  # 10 s
+        run('volmira-render', '--tune', '114', '--frames', str(frames), '--out',
+            os.path.join(self.scratch, 'tune-114.wav'))
+        self.open('?record-sound')
+        self.wait_played(frames)
+        self.assertTrue(self.played_sound(frames) == wav_sound(os.path.join(self.scratch, 'tune-114.wav')),
+                        'the sound played differs from the render')
+        self.assertEqual(self.browser.errors, [])
+
+    def test_clicks_on_the_canvas_work_next_mode_stop_and_play(self):
+        run('volmira-render', '--tune', '114', '--frames', '400', '--out',
+            os.path.join(self.scratch, 'first.wav'))
+        first = wav_sound(os.path.join(self.scratch, 'first.wav'))
+        self.open('?record-sound')
+        self.wait_played(10)
+        # Watches every drawn frame for the pressed look, which shows for 30 paints.
+        self.browser.evaluate("""window.pressedLook = new Promise(seen => {
+          const normal = %s;
+          const look = () => %s !== normal ? seen(true) : requestAnimationFrame(look);
+          requestAnimationFrame(look); }); true""" % (BUTTON_PIXELS % NEXT_IMAGE_ROW, BUTTON_PIXELS % NEXT_IMAGE_ROW))
+        self.click_button('next')
+        self.assertTrue(self.browser.evaluate('window.pressedLook'))
+        self.wait_played(self.played_frames() + 60)
+        sound = self.played_sound(self.played_frames())
+        self.assertTrue(sound[:10 * FRAME_BYTES] == first[:10 * FRAME_BYTES])
+        self.assertFalse(sound == first[:len(sound)], 'the first tune is left after next')
+
+        self.click_button('mode')
+        self.wait_played(self.played_frames() + 30)
+        last = self.played_sound(self.played_frames())[-10 * FRAME_BYTES:]
+        samples = struct.unpack('<%dh' % (len(last) // 2), last)
+        self.assertTrue(any(samples), 'sound plays')
+        self.assertEqual(samples[0::2], samples[1::2], 'mono: left equals right')
+
+        self.click_button('stop')
+        self.browser.evaluate('new Promise(done => setTimeout(done, 300))')
+        stopped_at = self.played_frames()
+        self.browser.evaluate('new Promise(done => setTimeout(done, 300))')
+        self.assertEqual(self.played_frames(), stopped_at, 'nothing plays after stop')
+
+        self.click_button('play')
+        self.wait_played(stopped_at + 10)
+        self.assertEqual(self.browser.errors, [])
+
+
+class FirstClick(Page):
+    def test_starts_the_sound_and_is_no_press(self):
+        self.open('?record-sound')
+        self.browser.wait_for("!document.getElementById('sound-cover').hidden")
+        self.browser.screenshot(os.path.join(BUILD, 'web-page-sound-line.png'))
+        self.assertEqual(self.played_frames(), 0)
+        self.click_button('stop')  # over the stop button, yet no press
+        self.assertTrue(self.browser.evaluate("document.getElementById('sound-cover').hidden"))
+        self.wait_played(25)
+        self.browser.screenshot(os.path.join(BUILD, 'web-page-playing.png'))
+        self.assertEqual(self.browser.errors, [])
+
+
+if __name__ == '__main__':
+    unittest.main(argv=sys.argv[:1], verbosity=2)
