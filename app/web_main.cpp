@@ -39,14 +39,16 @@ int main(int argc, char** argv) {
   if (script) platform->use_virtual_clock(script->tick_ms);
   auto* application = new volmira::Application(*platform);
   application->create_window("Volmira by KVR", 286, 236);
-  if (!script) {
-    application->add_part(*new volmira::VisualShow(*application, platform->sound()));
-  } else {
-    auto* options = new volmira::HeadlessOptions(*script);
-    auto* host = new volmira::FrameCountingHost(*application);
-    application->add_part(*new volmira::VisualShow(*host, platform->sound()));
+  // The test mode counts the show frames its script goes by.
+  volmira::FrameCountingHost* counting =
+      script ? new volmira::FrameCountingHost(*application) : nullptr;
+  auto* show = new volmira::VisualShow(
+      counting ? static_cast<volmira::ShowHost&>(*counting) : *application, platform->sound());
+  application->follow_player(show->player->stopped);
+  application->add_part(*show);
+  if (script) {
     auto* run = new volmira::ScriptedRun(
-        *options, *host,
+        *new volmira::HeadlessOptions(*script), *counting,
         [platform](const volmira::Message& message) { platform->deliver_through_page(message); },
         [platform](uint32_t frame, const volmira::PixelImage& skin) {
           platform->hand_snapshot(frame, skin.pixels.data(), skin.width, skin.height);

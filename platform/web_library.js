@@ -120,7 +120,6 @@ mergeInto(LibraryManager.library, {
       });
       canvas.addEventListener('keydown', function(event) {
         if (event.repeat) return;
-        // The browser's key codes are the Windows virtual keys the platform speaks.
         VolmiraWeb.input(kind.keyDown, event.keyCode, 0);
         event.preventDefault();
       });

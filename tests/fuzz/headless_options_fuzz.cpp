@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
+#include "app/headless_options.h"
 #include "tests/fuzz/fuzz_arguments.h"
-#include "tools/headless_options.h"
 
 namespace {
 

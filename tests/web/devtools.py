@@ -133,6 +133,12 @@ class Browser:
             self.call('Input.dispatchMouseEvent', session=True, type=kind, x=x, y=y,
                       button='left', clickCount=1)
 
+    def press_key(self, key, code, windows_code):
+        """A real key press and release on the focused element."""
+        for kind in ('keyDown', 'keyUp'):
+            self.call('Input.dispatchKeyEvent', session=True, type=kind, key=key, code=code,
+                      windowsVirtualKeyCode=windows_code)
+
     def screenshot(self, path):
         data = self.call('Page.captureScreenshot', session=True, format='png')['data']
         with open(path, 'wb') as out:

@@ -210,7 +210,7 @@ class Sound(Page):
                         'the sound played differs from the render')
         self.assertEqual(self.browser.errors, [])
 
-    def test_clicks_on_the_canvas_work_next_mode_stop_and_play(self):
+    def test_clicks_on_the_canvas_work_next_mode_stop_and_play_and_keys_too(self):
         run('volmira-render', '--tune', '114', '--frames', '400', '--out',
             os.path.join(self.scratch, 'first.wav'))
         first = wav_sound(os.path.join(self.scratch, 'first.wav'))
@@ -243,6 +243,12 @@ class Sound(Page):
 
         self.click_button('play')
         self.wait_played(stopped_at + 10)
+
+        self.browser.press_key(' ', 'Space', 0x20)  # Space stops what plays
+        self.browser.evaluate('new Promise(done => setTimeout(done, 300))')
+        stopped_at = self.played_frames()
+        self.browser.evaluate('new Promise(done => setTimeout(done, 300))')
+        self.assertEqual(self.played_frames(), stopped_at, 'nothing plays after Space')
         self.assertEqual(self.browser.errors, [])
 
 
