@@ -25,7 +25,7 @@ WAV_HEADER = 44
 # Hit areas' centres, as volmira-headless clicks them.
 BUTTONS = {'prev': (274, 171), 'play': (274, 189), 'stop': (274, 207), 'next': (274, 224),
            'mode': (274, 152)}
-NEXT_IMAGE_ROW = 217
+NEXT_IMAGE_ROW, PLAY_IMAGE_ROW = 217, 181
 # What the show draws into: the information line and the effect canvas.
 ANIMATED = [(15, 23, 256, 7), (5, 39, 256, 192)]
 
@@ -142,6 +142,22 @@ class Page(unittest.TestCase):
         x, y = BUTTONS[name]
         self.browser.click(left + (x + 0.5) * scale, top + (y + 0.5) * scale)
 
+    def wait_silent(self):
+        """Waits until no frame has played for half a second, which only a stop
+        brings (at most five frames are ever queued), and returns the count."""
+        return self.browser.evaluate("""new Promise((done, fail) => {
+          const count = () => %s;
+          let last = count(), since = performance.now();
+          const give_up = setTimeout(() => fail('frames went on playing'), 20000);
+          const check = () => {
+            if (count() !== last) { last = count(); since = performance.now(); }
+            if (performance.now() - since < 500) return setTimeout(check, 20);
+            clearTimeout(give_up);
+            done(last);
+          };
+          check();
+        })""" % PLAYED_FRAMES)
+
     def played_frames(self):
         return self.browser.evaluate(PLAYED_FRAMES) or 0
 
@@ -236,19 +252,17 @@ class Sound(Page):
         self.assertEqual(samples[0::2], samples[1::2], 'mono: left equals right')
 
         self.click_button('stop')
-        self.browser.evaluate('new Promise(done => setTimeout(done, 300))')
-        stopped_at = self.played_frames()
-        self.browser.evaluate('new Promise(done => setTimeout(done, 300))')
-        self.assertEqual(self.played_frames(), stopped_at, 'nothing plays after stop')
+        stopped_at = self.wait_silent()
 
+        play_image = BUTTON_PIXELS % PLAY_IMAGE_ROW
+        normal_play = self.browser.evaluate(play_image)
         self.click_button('play')
         self.wait_played(stopped_at + 10)
 
+        # A press counts only once the last one's pressed look has gone.
+        self.browser.wait_for("%s === '%s'" % (play_image, normal_play), timeout=10)
         self.browser.press_key(' ', 'Space', 0x20)  # Space stops what plays
-        self.browser.evaluate('new Promise(done => setTimeout(done, 300))')
-        stopped_at = self.played_frames()
-        self.browser.evaluate('new Promise(done => setTimeout(done, 300))')
-        self.assertEqual(self.played_frames(), stopped_at, 'nothing plays after Space')
+        self.wait_silent()
         self.assertEqual(self.browser.errors, [])
 
 
