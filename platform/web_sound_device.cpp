@@ -58,7 +58,9 @@ void WebSoundDevice::sleep_ms(uint32_t ms) {
 
 void WebSoundDevice::wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {
   if (on_virtual_clock_) {
-    SoundDevice::wait_until_played(buffer, limit_ms);
+    // The one-millisecond poll of the headless device, called directly so that
+    // the task's stack is known without following a virtual call.
+    WebSoundDevice::sleep_ms(1);
     return;
   }
   awaited_ = &buffer;

@@ -21,7 +21,6 @@ if not os.path.exists(os.path.join(SITE, 'volmira.wasm')):
     sys.exit('no page in %s: scripts/build-web.sh writes it' % SITE)
 WIDTH, HEIGHT = 286, 236
 FRAME_BYTES = 3528  # one tune frame: 882 stereo samples of 16 bits
-WAV_HEADER = 44
 # Hit areas' centres, as volmira-headless clicks them.
 BUTTONS = {'prev': (274, 171), 'play': (274, 189), 'stop': (274, 207), 'next': (274, 224),
            'mode': (274, 152)}
@@ -105,8 +104,17 @@ def run(tool, *arguments):
 
 
 def wav_sound(path):
+    """The samples of a RIFF WAVE file: its data chunk."""
     with open(path, 'rb') as f:
-        return f.read()[WAV_HEADER:]
+        data = f.read()
+    assert data[:4] == b'RIFF' and data[8:12] == b'WAVE'
+    pos = 12
+    while pos + 8 <= len(data):
+        kind, length = struct.unpack('<4sI', data[pos:pos + 8])
+        if kind == b'data':
+            return data[pos + 8:pos + 8 + length]
+        pos += 8 + length + (length & 1)
+    raise AssertionError('no data chunk in ' + path)
 
 
 class Page(unittest.TestCase):
