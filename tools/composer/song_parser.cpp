@@ -563,7 +563,7 @@ class Parser {
     if (colon == std::string::npos) throw SongError(line, "bad order word \"" + word + "\"");
     const std::string channel = word.substr(0, colon);
     const bool overlay = channel.size() == 2 && channel[0] == 'D';
-    const char letter = channel.back();
+    const char letter = channel.empty() ? '\0' : channel.back();
     if (!(channel.size() == 1 || overlay) || letter < 'A' || letter > 'C') {
       throw SongError(line, "bad channel \"" + channel + "\" (A, B, C, DA, DB or DC)");
     }
