@@ -275,7 +275,7 @@ class Sound(Page):
 
 
 class FirstClick(Page):
-    def test_starts_the_sound_and_is_no_press(self):
+    def test_starts_the_sound_and_is_no_press_and_escape_closes(self):
         self.open('?record-sound')
         self.browser.wait_for("!document.getElementById('sound-cover').hidden")
         self.browser.screenshot(os.path.join(BUILD, 'web-page-sound-line.png'))
@@ -284,6 +284,8 @@ class FirstClick(Page):
         self.assertTrue(self.browser.evaluate("document.getElementById('sound-cover').hidden"))
         self.wait_played(25)
         self.browser.screenshot(os.path.join(BUILD, 'web-page-playing.png'))
+        self.browser.press_key('Escape', 'Escape', 0x1B)  # closes the disk
+        self.browser.wait_for("Module.volmiraTest.done && document.getElementById('volmira-canvas').hidden")
         self.assertEqual(self.browser.errors, [])
 
 
