@@ -6,6 +6,7 @@ buttons, and the sound handed to Web Audio is the player's.
 
 import base64
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -129,6 +130,7 @@ class Page(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.site.close()
+        shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def setUp(self):
         self.browser = Browser(*self.flags)
