@@ -58,10 +58,12 @@ wakeups() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
 }
-# One line per thread: "tid name switches".
+# One line per thread: "tid name switches cpu-ticks".
 thread_wakeups() {
   for task in /proc/"$1"/task/*; do
-    echo "${task##*/} $(cat "$task/comm") $(awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}' "$task/status")"
+    echo "${task##*/} $(cat "$task/comm")" \
+      "$(awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}' "$task/status")" \
+      "$(sed 's/.*) //' "$task/stat" | awk '{print $12 + $13}')"
   done
 }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
@@ -107,7 +109,10 @@ paste "$work/sample0" "$work/sample1" | awk -v hz="$hz" -v threads="$threads" '{
 }'
 echo "rss every 5 s  ${rss_trace[*]} kB"
 join "$work/threads0" "$work/threads1" |
-  awk -v s="$play_seconds" '{printf "  thread %-16s %6.0f wake-ups/s\n", $2, ($5 - $3) / s}'
+  awk -v s="$play_seconds" -v hz="$hz" '{
+    printf "  thread %-12s %6.0f wake-ups/s %6.2f%% of one core\n", $2, ($6 - $3) / s,
+      100 * ($7 - $4) / hz / s
+  }'
 sed 's/^volmira: //' "$work/report.txt"
 
 phase_time() { awk -v p="$1" '$0 ~ "^volmira: " p " " {print $(NF - 1)}' "$2"; }

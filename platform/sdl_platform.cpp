@@ -109,6 +109,8 @@ bool SdlPlatform::create_window(const char* title, Point origin, int32_t width, 
   SDL_DisplayMode mode{};
   const bool known = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0;
   paint_interval_ms = 1000 / (known ? mode.refresh_rate : fallback_refresh_hz);
+  // The first paint is never held back: as if the last were one interval ago.
+  last_paint_ms = SDL_GetTicks() - paint_interval_ms;
   window_created_phase.reached();
   return true;
 }

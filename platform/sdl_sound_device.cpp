@@ -17,7 +17,10 @@ run_report::Phase first_buffer_queued_phase{"first buffer queued"};
 
 constexpr int sample_rate = 44100;
 constexpr Uint8 channels = 2;
-constexpr Uint16 device_samples = 1024;  // about 23 ms per device period, below the 100 ms queued
+// About 46 ms per device period, half the 100 ms the player keeps queued: the
+// device thread and the sound server wake half as often as at 1024, for 23 ms
+// more between a frame's rendering and its sound.
+constexpr Uint16 device_samples = 2048;
 
 struct ThreadStart {
   void (*body)(void*);
@@ -79,6 +82,8 @@ void SDLCALL SdlSoundDevice::pull(void* device, Uint8* stream, int length) {
 }
 
 void SdlSoundDevice::fill(Uint8* stream, uint32_t length) {
+  std::array<SoundBuffer*, max_queued> finished;
+  uint32_t finished_count = 0;
   uint32_t played = played_.load(std::memory_order_relaxed);
   while (length > 0 && played != written_.load(std::memory_order_acquire)) {
     SoundBuffer& buffer = *queued_[played % max_queued];
@@ -90,17 +95,19 @@ void SdlSoundDevice::fill(Uint8* stream, uint32_t length) {
     if (offset_ < buffer.length) break;
     offset_ = 0;
     played_.store(++played, std::memory_order_release);
-    mark_played(buffer);
+    finished[finished_count++] = &buffer;
   }
   std::memset(stream, silence_, length);
+  if (finished_count > 0) mark_played(finished.data(), finished_count);
 }
 
-// The buffer is the writer's again once `played_` has moved past it; `done` is
-// set last, under the lock that a waiter tests it under.
-void SdlSoundDevice::mark_played(SoundBuffer& buffer) {
+// A buffer is the writer's again once `played_` has moved past it and its `done`
+// is set, which happens last, under the lock a waiter tests it under; one wake-up
+// for all the buffers a pull finished.
+void SdlSoundDevice::mark_played(SoundBuffer* const* buffers, uint32_t count) {
   {
     std::lock_guard lock(played_mutex_);
-    buffer.done = true;
+    for (uint32_t i = 0; i < count; ++i) buffers[i]->done = true;
   }
   played_signal_.notify_all();
 }

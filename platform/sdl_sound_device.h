@@ -40,7 +40,7 @@ class SdlSoundDevice : public SoundDevice {
   static void SDLCALL pull(void* device, Uint8* stream, int length);
   // On SDL's device thread: fills the stream from the oldest buffers.
   void fill(Uint8* stream, uint32_t length);
-  void mark_played(SoundBuffer& buffer);
+  void mark_played(SoundBuffer* const* buffers, uint32_t count);
 
   // Buffers written and not yet played, oldest first: a fixed ring with one
   // writer (`write`) and one reader (`fill`), so that neither side allocates or
