@@ -52,22 +52,22 @@ await pactl info
 pactl set-default-sink bench >/dev/null
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
 
-# Sum of a /proc/<pid>/stat field over the process: utime (14) + stime (15), in ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of a process, user and system, in nanoseconds: the scheduler's own sum
+# of run time over its threads (/proc/<pid>/stat counts whole clock ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {print n}'; }
 wakeups() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
 }
-# One line per thread: "tid name switches cpu-ticks".
+# One line per thread: "tid name switches cpu-ns".
 thread_wakeups() {
   for task in /proc/"$1"/task/*; do
     echo "${task##*/} $(cat "$task/comm")" \
       "$(awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}' "$task/status")" \
-      "$(sed 's/.*) //' "$task/stat" | awk '{print $12 + $13}')"
+      "$(awk '{print $1}' "$task/schedstat")"
   done
 }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
-hz=$(getconf CLK_TCK)
 
 # Starts the program with its report on stderr, under the given command; the launch
 # time is taken just before the program is executed and its pid written to $work/pid.
@@ -84,9 +84,9 @@ launch env 2>"$work/report.txt"
 pids+=($app)
 await grep -q "first paint" "$work/report.txt"
 sleep 2  # past start-up, into steady play
-# Writes "cpu-ticks wake-ups sound-server-ticks rss-kB time-ns" and the thread list.
+# Writes "cpu-ns wake-ups sound-server-cpu-ns rss-kB time-ns" and the thread list.
 sample() {
-  echo "$(cpu_ticks "$app") $(wakeups "$app") $(cpu_ticks "$pulse_pid") $(rss_kb "$app")" \
+  echo "$(cpu_ns "$app") $(wakeups "$app") $(cpu_ns "$pulse_pid") $(rss_kb "$app")" \
     "$(date +%s%N)" >"$work/sample$1"
   thread_wakeups "$app" >"$work/threads$1"
 }
@@ -100,18 +100,18 @@ sample 1
 threads=$(ls /proc/"$app"/task | wc -l)
 kill -TERM "$app"
 wait "$launched" || true
-paste "$work/sample0" "$work/sample1" | awk -v hz="$hz" -v threads="$threads" '{
+paste "$work/sample0" "$work/sample1" | awk -v threads="$threads" '{
   s = ($10 - $5) / 1e9
-  printf "cpu            %.2f%% of one core (user+system)\n", 100 * ($6 - $1) / hz / s
-  printf "sound server   %.2f%% of one core\n", 100 * ($8 - $3) / hz / s
+  printf "cpu            %.2f%% of one core (user+system)\n", 100 * ($6 - $1) / 1e9 / s
+  printf "sound server   %.2f%% of one core\n", 100 * ($8 - $3) / 1e9 / s
   printf "wake-ups       %.0f/s over %d threads\n", ($7 - $2) / s, threads
   printf "rss            %d kB at start, %d kB after %.0f s\n", $4, $9, s
 }'
 echo "rss every 5 s  ${rss_trace[*]} kB"
 join "$work/threads0" "$work/threads1" |
-  awk -v s="$play_seconds" -v hz="$hz" '{
+  awk -v s="$play_seconds" '{
     printf "  thread %-12s %6.0f wake-ups/s %6.2f%% of one core\n", $2, ($6 - $3) / s,
-      100 * ($7 - $4) / hz / s
+      100 * ($7 - $4) / 1e9 / s
   }'
 sed 's/^volmira: //' "$work/report.txt"
 

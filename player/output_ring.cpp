@@ -5,9 +5,10 @@
 namespace volmira {
 namespace {
 
-// The device ends a wait for the oldest slot as soon as it has played it; should it
-// never signal, the ring still looks again after one tune frame.
-constexpr uint32_t played_wait_limit_ms = 20;
+// The device ends a wait for the oldest slot as soon as it has played it, which a
+// working device does within the 100 ms the ring holds, however long its own
+// periods; should it never signal, the ring still looks again after this long.
+constexpr uint32_t played_wait_limit_ms = 250;
 constexpr char buffer_call_caption[] = "shit!";
 
 uint32_t next_slot(const MusicPlayer& player, uint32_t slot) {
