@@ -2,7 +2,6 @@
 // music disk; the page passes volmira-headless's arguments in its test mode, and
 // the disk then runs their script on a virtual clock and hands the page the
 // snapshots and the sound.
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,20 +22,21 @@ bool run_turn(void* application) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool test_mode = argc > 1;
+  // Created once and never destroyed: the browser runs the loop after main returns.
+  auto* sound = new volmira::WebSoundDevice(test_mode);
+  auto* platform = new volmira::WebPlatform(*sound);
   std::optional<volmira::HeadlessOptions> script;
-  if (argc > 1) {
+  if (test_mode) {
     std::string error;
     script =
         volmira::parse_headless_options(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!script) {
-      std::fprintf(stderr, "test mode: %s\n", error.c_str());
+      platform->message_box(error.c_str(), "test mode");
       return 2;
     }
+    platform->use_virtual_clock(script->tick_ms);
   }
-  // Created once and never destroyed: the browser runs the loop after main returns.
-  auto* sound = new volmira::WebSoundDevice(script.has_value());
-  auto* platform = new volmira::WebPlatform(*sound);
-  if (script) platform->use_virtual_clock(script->tick_ms);
   auto* application = new volmira::Application(*platform);
   application->create_window("Volmira by KVR", 286, 236);
   // The test mode counts the show frames its script goes by.

@@ -223,6 +223,20 @@ class TestMode(Page):
         self.assertEqual(self.browser.errors, [])
 
 
+    def test_bad_arguments_show_in_the_message_box(self):
+        self.browser.open(self.site.url + 'index.html?headless=--frames+0')
+        box = self.browser.wait_for("(() => { const box = document.getElementById('message');"
+                                    " return !box.hidden && [box.querySelector('.caption').textContent,"
+                                    " box.querySelector('.text').textContent]; })()")
+        self.assertEqual(box, ['test mode', '--frames needs a whole number of at least 1'])
+        self.browser.screenshot(os.path.join(BUILD, 'web-page-message-box.png'))
+        self.browser.click(*self.browser.evaluate(
+            "(() => { const b = document.querySelector('#message button').getBoundingClientRect();"
+            " return [b.left + b.width / 2, b.top + b.height / 2]; })()"))
+        self.assertTrue(self.browser.evaluate("document.getElementById('message').hidden"))
+        self.assertEqual(self.browser.errors, [])
+
+
 class Sound(Page):
     flags = ('--autoplay-policy=no-user-gesture-required',)
 
