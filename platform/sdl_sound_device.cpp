@@ -118,6 +118,21 @@ void SdlSoundDevice::wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {
                           [&buffer] { return buffer.done.load(); });
 }
 
+void SdlSoundDevice::wait_for_wake(uint32_t limit_ms) {
+  std::unique_lock lock(played_mutex_);
+  played_signal_.wait_for(lock, std::chrono::milliseconds(limit_ms),
+                          [this] { return wake_pending_; });
+  wake_pending_ = false;
+}
+
+void SdlSoundDevice::wake() {
+  {
+    std::lock_guard lock(played_mutex_);
+    wake_pending_ = true;
+  }
+  played_signal_.notify_all();
+}
+
 void SdlSoundDevice::start_thread(void (*body)(void*), void* argument) {
   SDL_Thread* thread = SDL_CreateThread(run_thread, "audio", new ThreadStart{body, argument});
   if (thread) SDL_DetachThread(thread);

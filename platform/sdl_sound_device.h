@@ -33,6 +33,8 @@ class SdlSoundDevice : public SoundDevice {
   void start_thread(void (*body)(void*), void* argument) override;
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
   void wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) override;
+  void wait_for_wake(uint32_t limit_ms) override;
+  void wake() override;
   // Writes "caption: text" to stderr, shows it in a message box, exits with status 1.
   [[noreturn]] void fail(const char* text, const char* caption) override;
 
@@ -53,9 +55,11 @@ class SdlSoundDevice : public SoundDevice {
   std::atomic<uint32_t> written_{0};  // buffers ever written
   std::atomic<uint32_t> played_{0};   // buffers ever played
   uint32_t offset_ = 0;               // bytes of the oldest unplayed buffer already taken
-  // Held only to set `done` and to test it before waiting, so a wake-up is never lost.
+  // Held only to set `done` or `wake_pending_` and to test them before waiting, so
+  // a wake-up is never lost.
   std::mutex played_mutex_;
   std::condition_variable played_signal_;
+  bool wake_pending_ = false;
 };
 
 }  // namespace volmira

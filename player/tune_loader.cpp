@@ -47,13 +47,16 @@ void MusicPlayer::load_tune(uint32_t asset_id) {
 }
 
 void MusicPlayer::load_tune_data(const uint8_t* data) {
-  std::lock_guard lock(frame_lock);
-  reset_tune();
-  tune_data = data;
-  // A missing asset leaves the tune empty: it finishes at once.
-  if (tune_data) parse_tune();
-  stopped = false;
-  finished = false;
+  {
+    std::lock_guard lock(frame_lock);
+    reset_tune();
+    tune_data = data;
+    // A missing asset leaves the tune empty: it finishes at once.
+    if (tune_data) parse_tune();
+    stopped = false;
+    finished = false;
+  }
+  device.wake();
 }
 
 void MusicPlayer::stop() {

@@ -45,6 +45,8 @@ void Transport::mode_click() {
     player_.use_mono();
   }
   player_.stopped = was_stopped;
+  // The audio thread may have found the tune stopped meanwhile and be waiting.
+  if (!was_stopped) player_.device.wake();
   controls_.press_pending = false;
 }
 

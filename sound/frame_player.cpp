@@ -9,6 +9,9 @@ constexpr uint8_t envelope_register = 13;
 constexpr uint8_t keep_envelope = 255;     // in the envelope plane: do not restart it this frame
 constexpr uint32_t flush_positions = 128;  // one kernel span past the frame completes its samples
 constexpr uint32_t loop_pause_ms = 1;
+// Stopped or finished, the thread waits for the main thread to wake it with a tune;
+// should a wake be missed, it still looks again within a tune frame.
+constexpr uint32_t idle_wait_limit_ms = 20;
 
 // Whether the next attempt will render and submit a frame.
 bool frame_pending(MusicPlayer& player) {
@@ -55,7 +58,11 @@ void MusicPlayer::audio_thread_loop(void* player) {
   auto& self = *static_cast<MusicPlayer*>(player);
   for (;;) {
     self.play_frame();
-    self.device.sleep_ms(loop_pause_ms);
+    if (self.stopped || self.finished) {
+      self.device.wait_for_wake(idle_wait_limit_ms);
+    } else {
+      self.device.sleep_ms(loop_pause_ms);
+    }
   }
 }
 

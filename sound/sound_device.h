@@ -41,6 +41,17 @@ class SoundDevice {
     (void)limit_ms;
     sleep_ms(1);
   }
+  // The audio thread's pause while it has nothing to play: until `wake` is called
+  // (a call since the last wait counts) or about `limit_ms` milliseconds have
+  // passed. A device that cannot be woken pauses for one millisecond, as the
+  // default does.
+  virtual void wait_for_wake(uint32_t limit_ms) {
+    (void)limit_ms;
+    sleep_ms(1);
+  }
+  // Ends the current or the next `wait_for_wake`: the main thread has given the
+  // player something to play.
+  virtual void wake() {}
   // Shows text in a box with this caption, then ends the process with status 1.
   [[noreturn]] virtual void fail(const char* text, const char* caption) = 0;
 };

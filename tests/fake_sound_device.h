@@ -33,6 +33,7 @@ class FakeSoundDevice : public SoundDevice {
   int unprepared = 0;
   int sleeps = 0;
   std::vector<const SoundBuffer*> waited_for;  // every buffer a wait was for, in order
+  int wakes = 0;
   std::function<void()> on_sleep;  // runs at every sleep: lets a test play buffers while one waits
 
   bool open_output() override { return open_result; }
@@ -64,6 +65,7 @@ class FakeSoundDevice : public SoundDevice {
     waited_for.push_back(&buffer);
     SoundDevice::wait_until_played(buffer, limit_ms);
   }
+  void wake() override { ++wakes; }
   [[noreturn]] void fail(const char* text, const char* caption) override {
     throw Failure(text, caption);
   }

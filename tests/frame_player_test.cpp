@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "sound/music_player.h"
@@ -180,6 +182,40 @@ TEST_F(FramePlayer, WaitsForRoomInTheRingWithoutHoldingTheFrameLock) {
   EXPECT_EQ(device.sleeps, 2);
   EXPECT_EQ(device.written.size(), 6u);
   EXPECT_TRUE(lock_free_while_waiting);
+}
+
+// Notes each pause of the audio thread's loop, "sleep 1" or "wake 20" (a wait for
+// a wake with its limit), and ends the loop after `max_pauses`.
+struct PauseNotingDevice : FakeSoundDevice {
+  struct Enough {};
+  void sleep_ms(uint32_t ms) override { note("sleep " + std::to_string(ms)); }
+  void wait_for_wake(uint32_t limit_ms) override { note("wake " + std::to_string(limit_ms)); }
+  void note(std::string pause) {
+    pauses.push_back(std::move(pause));
+    if (pauses.size() == max_pauses) throw Enough{};
+  }
+  std::vector<std::string> pauses;
+  size_t max_pauses = 0;
+};
+
+TEST(FramePlayerLoop, PausesAMillisecondAfterAFrameAndWaitsForAWakeWhenNothingPlays) {
+  PauseNotingDevice device;
+  auto player = std::make_unique<MusicPlayer>(device);
+  const auto tune = tune_bytes("Title", "Credit", repeated(loud_a_frame(), 2));
+  player->load_tune_data(tune.data());
+  device.max_pauses = 4;
+  EXPECT_THROW(MusicPlayer::audio_thread_loop(player.get()), PauseNotingDevice::Enough);
+  EXPECT_EQ(device.pauses, (std::vector<std::string>{"sleep 1", "sleep 1", "wake 20", "wake 20"}));
+  EXPECT_EQ(device.written.size(), 2u);
+  EXPECT_TRUE(player->finished);
+
+  player->load_tune_data(tune.data());
+  player->stop();
+  device.pauses.clear();
+  device.max_pauses = 1;
+  EXPECT_THROW(MusicPlayer::audio_thread_loop(player.get()), PauseNotingDevice::Enough);
+  EXPECT_EQ(device.pauses, (std::vector<std::string>{"wake 20"}));
+  EXPECT_EQ(device.written.size(), 2u);
 }
 
 TEST_F(FramePlayer, WordZeroEqualsWordOneInEveryBuffer) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl_sound_device.h"
@@ -56,6 +57,26 @@ TEST_F(SdlSoundDeviceWait, LastsAtMostItsLimitWhenTheBufferIsNotPlayed) {
   EXPECT_FALSE(headers[0].done);
   EXPECT_GE(waited, 30.0);
   EXPECT_LT(waited, 5000.0);
+}
+
+TEST_F(SdlSoundDeviceWait, AWaitForAWakeEndsAtTheWakeOrItsLimit) {
+  Clock::time_point start = Clock::now();
+  device.wait_for_wake(30);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(30));
+
+  device.wake();  // before the wait: it still counts
+  start = Clock::now();
+  device.wait_for_wake(10000);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000));
+
+  std::thread waker([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    device.wake();
+  });
+  start = Clock::now();
+  device.wait_for_wake(10000);
+  waker.join();
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000));
 }
 
 }  // namespace

@@ -166,11 +166,13 @@ TEST_F(TransportFixture, StereoMonoKeepsAPlayingTunePlayingAndAStoppedOneStopped
 
   play_frames(2);
   controls.stereo_mode = false;  // the feedback toggles the mode when it shows the click
+  const int wakes = device.wakes;
   click_and_hold(&ControlFlags::mode_pressed);
   EXPECT_EQ(std::memcmp(player->level_tables, mono->level_tables, sizeof mono->level_tables), 0);
   EXPECT_TRUE(playing());
   EXPECT_TRUE(loaded(0));
   EXPECT_EQ(player->frame_index, 2u);
+  EXPECT_EQ(device.wakes, wakes + 1) << "a playing tune wakes the audio thread after the rebuild";
 
   click_and_hold(&ControlFlags::stop_pressed);
   controls.stereo_mode = true;

@@ -118,6 +118,14 @@ TEST_F(TuneLoader, OnlyTheLowSixteenBitsOfTheIdentifierCount) {
   EXPECT_NE(player->frame_count, 0u);
 }
 
+TEST_F(TuneLoader, LoadingWakesTheAudioThreadAndStoppingDoesNot) {
+  const auto tune = tune_bytes("Title", "Credit", std::vector<TuneFrame>(3));
+  player->load_tune_data(tune.data());
+  EXPECT_EQ(device.wakes, 1);
+  player->stop();
+  EXPECT_EQ(device.wakes, 1);
+}
+
 TEST_F(TuneLoader, StopRewindsAndSilencesTheChannelsOnly) {
   const auto tune = tune_bytes("T", "C", repeated({}, 4));
   player->load_tune_data(tune.data());
