@@ -1,0 +1,181 @@
+// recording_check: compares what a sound server recorded from the music disk with
+// volmira-render's renderings, sample for sample.
+//
+//   recording_check [--gaps-allowed] RECORDING.raw STEP...
+//
+// RECORDING.raw is 16-bit stereo at 44100 Hz as recorded from the sink. Each STEP
+// names what the recording must show next:
+//   after-silence:FILE.wav  the rendered tune starts from its beginning after silence
+//                           (start-up, or play after stop);
+//   at-once:FILE.wav        it starts right where the previous one stops (next, prev);
+//   mono:FILE.wav           the tune playing goes on as this rendering from the frame
+//                           after the one the switch fell in;
+//   silence                 at least a second of silence follows (stop);
+//   sound                   sound follows again (play); the rest is not compared.
+// Silence is allowed only before the first step, between a step and an
+// after-silence step, and after the last step. With --gaps-allowed, a run of
+// silence inside a tune (an underrun: the device had nothing queued) is counted and
+// skipped; without it, it is a difference.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/wav_file.h"
+
+namespace {
+
+using Words = std::vector<uint32_t>;  // left sample in the low 16 bits, right in the high
+
+constexpr size_t frame_words = 882;
+constexpr size_t anchor_words = 4410;   // 100 ms that must match to find a tune's start
+constexpr size_t shortest_run = 44100;  // every step must play at least a second
+constexpr size_t at_once_slack = 2;     // silent words allowed between two tunes at once
+
+Words read_words(const std::string& path, size_t skip) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+  Words words;
+  for (size_t at = skip; at + 4 <= bytes.size(); at += 4) {
+    uint32_t word = 0;
+    for (int b = 0; b < 4; ++b)
+      word |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + b])) << (8 * b);
+    words.push_back(word);
+  }
+  return words;
+}
+
+[[noreturn]] void fail(const std::string& why) {
+  std::fprintf(stderr, "recording_check: %s\n", why.c_str());
+  std::exit(1);
+}
+
+struct Run {
+  size_t recording_end;  // first recorded word not matched
+  size_t rendering_end;  // first rendered word not matched
+};
+
+// Follows the rendering from word `i` in the recording from word `j` while they agree.
+Run follow(const Words& recording, size_t j, const Words& rendering, size_t i, bool gaps_allowed,
+           uint32_t& gaps) {
+  while (j < recording.size() && i < rendering.size()) {
+    if (recording[j] == rendering[i]) {
+      ++i;
+      ++j;
+      continue;
+    }
+    if (!gaps_allowed || recording[j] != 0) break;
+    size_t k = j;
+    while (k < recording.size() && recording[k] == 0) ++k;
+    if (k == recording.size() || recording[k] != rendering[i]) break;
+    ++gaps;
+    j = k;
+  }
+  return {j, i};
+}
+
+size_t first_sound(const Words& words, size_t from = 0) {
+  while (from < words.size() && words[from] == 0) ++from;
+  return from;
+}
+
+// Where the rendering's first sound begins in the recording, at or after `from`.
+size_t find_start(const Words& recording, size_t from, const Words& rendering, size_t sound) {
+  const size_t length = std::min(anchor_words, rendering.size() - sound);
+  for (size_t p = from; p + length <= recording.size(); ++p) {
+    size_t n = 0;
+    while (n < length && recording[p + n] == rendering[sound + n]) ++n;
+    if (n == length) return p;
+  }
+  return recording.size();
+}
+
+bool silent(const Words& words, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    if (words[i] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int arg = 1;
+  const bool gaps_allowed = arg < argc && std::string(argv[arg]) == "--gaps-allowed";
+  if (gaps_allowed) ++arg;
+  if (argc - arg < 2) fail("usage: recording_check [--gaps-allowed] RECORDING.raw STEP...");
+  const Words recording = read_words(argv[arg++], 0);
+  uint32_t gaps = 0;
+  size_t matched = 0;
+  size_t covered = 0;     // recorded words accounted for so far
+  size_t tune_start = 0;  // recorded word where the tune now playing began
+  for (; arg < argc; ++arg) {
+    const std::string step = argv[arg];
+    if (step == "silence") {
+      const size_t sound = first_sound(recording, covered);
+      std::printf("silence: recorded words %zu to %zu\n", covered, sound);
+      if (sound - covered < shortest_run)
+        fail("silence: only " + std::to_string(sound - covered) + " words");
+      covered = sound;
+      continue;
+    }
+    if (step == "sound") {
+      if (covered == recording.size()) fail("sound: none follows");
+      std::printf("sound: from recorded word %zu on, not compared\n", covered);
+      covered = recording.size();
+      continue;
+    }
+    const size_t colon = step.find(':');
+    if (colon == std::string::npos) fail("a step is KIND:FILE.wav, silence or sound, not " + step);
+    const std::string kind = step.substr(0, colon);
+    const std::string file = step.substr(colon + 1);
+    const Words rendering = read_words(file, volmira::wav_header_bytes);
+    if (rendering.empty()) fail("cannot read " + file);
+    Run run{};
+    size_t from = 0;
+    if (kind == "mono") {
+      if (covered == 0) fail("mono: needs a tune playing before it");
+      const size_t frames_before = (covered - tune_start) / frame_words + 1;
+      from = tune_start + frames_before * frame_words;
+      run = follow(recording, from, rendering, from - tune_start, gaps_allowed, gaps);
+    } else if (kind == "at-once" || kind == "after-silence") {
+      const size_t sound = first_sound(rendering);
+      const size_t found = find_start(recording, covered, rendering, sound);
+      if (found == recording.size())
+        fail(file + " does not start after recorded word " + std::to_string(covered));
+      tune_start = found - sound;
+      // The previous run may reach into the new tune's silent first buffer.
+      if (covered < tune_start && !silent(recording, covered, tune_start)) {
+        fail("sound that no rendering explains between words " + std::to_string(covered) + " and " +
+             std::to_string(tune_start));
+      }
+      if (kind == "at-once" && covered > 0 && tune_start > covered + at_once_slack) {
+        fail(file + " starts " + std::to_string(tune_start - covered) +
+             " silent words after the previous step");
+      }
+      from = found;
+      run = follow(recording, found, rendering, sound, gaps_allowed, gaps);
+    } else {
+      fail("unknown step " + kind);
+    }
+    const size_t length = run.recording_end - from;
+    std::printf("%s: recorded words %zu to %zu equal rendered words %zu to %zu of %s\n",
+                kind.c_str(), from, run.recording_end, run.rendering_end - length,
+                run.rendering_end, file.c_str());
+    if (length < shortest_run) fail(step + " matched only " + std::to_string(length) + " words");
+    matched += length;
+    covered = run.recording_end;
+  }
+  if (!silent(recording, covered, recording.size())) {
+    fail("sound that no rendering explains after recorded word " + std::to_string(covered));
+  }
+  std::printf("%zu recorded sample pairs equal to the renderings, 0 differing, %u gaps\n", matched,
+              gaps);
+  return 0;
+}

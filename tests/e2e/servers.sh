@@ -1,0 +1,169 @@
+# Sourced by the end-to-end tests: starts the real servers a user's desktop has
+# (an X display, a window manager, a PulseAudio server with a null sink) privately
+# for one test, and stops whatever the test started when it ends.
+#   source servers.sh BUILD_DIR
+
+build=$1
+work=$(mktemp -d)
+started=()
+failures=0
+
+app=
+exit_seconds=${VOLMIRA_E2E_EXIT_SECONDS:-1} # the longest a quit may take
+stop_started() {
+  local pid
+  # SDL turns a terminate signal into a quit request that a program stuck at start-up
+  # would never read.
+  [ -z "$app" ] || kill -KILL "$app" 2>/dev/null || true
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap stop_started EXIT
+
+check() {
+  if [ "$2" = "$3" ]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+# wait_until SECONDS COMMAND...: polls the command every 20 ms until it succeeds;
+# fails when it has not within the time.
+wait_until() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "timed out after ${limit} s waiting for: $*" >&2
+      return 1
+    fi
+    sleep 0.02
+  done
+}
+
+# An X display of 800 × 600 on a number the server picks itself.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  started+=($!)
+  wait_until 10 test -s "$work/display"
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+# Openbox publishes its client list once it manages windows; a window mapped
+# before that may never be shown, and SDL waits for it to be.
+window_manager_ready() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"; }
+
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  started+=($!)
+  wait_until 10 window_manager_ready
+}
+
+# A PulseAudio server of this test only, its one sink a null sink in the player's
+# format; clients find it through PULSE_SERVER.
+start_sound_server() {
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export PULSE_SERVER="unix:$work/pulse-socket"
+  HOME="$work" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
+    --log-target=file:"$work/pulse.log" \
+    -L "module-null-sink sink_name=volmira rate=44100 format=s16le channels=2" \
+    -L "module-native-protocol-unix socket=$work/pulse-socket auth-anonymous=1" &
+  sound_server=$!
+  started+=($sound_server)
+  wait_until 10 pactl info >/dev/null 2>&1
+}
+
+# Records everything the sink plays, raw 16-bit stereo at 44100 Hz, into FILE.
+start_recording() {
+  parecord --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 \
+    -d volmira.monitor "$1" &
+  recorder=$!
+  started+=($recorder)
+  # The sink plays silence while nothing else plays: once some is in, recording runs.
+  wait_until 10 test -s "$1"
+}
+
+stop_recording() {
+  kill -INT "$recorder" 2>/dev/null || true
+  wait "$recorder" 2>/dev/null || true
+}
+
+recorded_bytes() { stat -c %s "$1"; }
+
+grown_to() { [ "$(recorded_bytes "$1")" -ge "$2" ]; }
+
+# wait_recorded FILE SECONDS: until another SECONDS of sound are in the recording.
+wait_recorded() {
+  local target=$(($(recorded_bytes "$1") + $2 * 176400))
+  wait_until $(($2 * 3 + 10)) grown_to "$1" "$target"
+}
+
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^Volmira by KVR$' 2>/dev/null | head -1)
+  [ -n "$window" ]
+}
+
+# Starts build/volmira, its stderr into $work/volmira.err.
+launch_volmira() {
+  "$build/volmira" 2>"$work/volmira.err" &
+  app=$!
+  started+=($app)
+}
+
+# Starts build/volmira and waits for its window.
+start_volmira() {
+  launch_volmira
+  wait_until 10 find_window || {
+    cat "$work/volmira.err" >&2
+    return 1
+  }
+}
+
+# await_exit SECONDS: waits that long at most for the program to end; sets
+# app_status to its exit status, or to "still running".
+await_exit() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  while kill -0 "$app" 2>/dev/null && [ "$(date +%s%N)" -lt "$deadline" ]; do sleep 0.01; done
+  app_status="still running"
+  if ! kill -0 "$app" 2>/dev/null; then
+    app_status=0
+    wait "$app" || app_status=$?
+  fi
+}
+
+window_origin() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
+
+# click_at X Y: a left click at this position in the window.
+click_at() {
+  local origin left top
+  origin=$(window_origin)
+  left=${origin%,*}
+  top=${origin#*,}
+  xdotool mousemove $((left + $1)) $((top + $2)) click 1
+}
+
+# Writes the window as it is shown now to FILE.
+window_picture() {
+  local origin
+  origin=$(window_origin)
+  import -window root -crop "286x236+${origin%,*}+${origin#*,}" +repage "$1"
+}
+
+effect_area() { window_picture "$1" && mogrify -crop 256x192+5+39 +repage "$1"; }
+
+show_moved() {
+  effect_area "$work/show-after.png"
+  [ "$(compare -metric AE "$work/show-before.png" "$work/show-after.png" null: 2>&1 || true)" != 0 ]
+}
+
+# Waits until the show moves: the loop runs and reads input.
+wait_for_show() {
+  effect_area "$work/show-before.png"
+  wait_until 10 show_moved
+}
