@@ -146,6 +146,18 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
   }
 }
 
+// A restore the window system has reported but the loop has not yet read: its
+// activation message will show the window, so a minimise asked for before it
+// would only hide the window again.
+bool SdlPlatform::restore_queued() {
+  SDL_Event events[32];
+  const int count = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < count; ++i) {
+    if (events[i].window.event == SDL_WINDOWEVENT_RESTORED) return true;
+  }
+  return false;
+}
+
 bool SdlPlatform::paint_requested() {
   if (!invalidated || window == nullptr) return false;
   return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
@@ -167,7 +179,7 @@ bool SdlPlatform::paint_due() {
 bool SdlPlatform::peek_message(Message& message) {
   if (minimize_pending) {
     minimize_pending = false;
-    SDL_MinimizeWindow(window);
+    if (!restore_queued()) SDL_MinimizeWindow(window);
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {

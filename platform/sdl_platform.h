@@ -45,6 +45,7 @@ class SdlPlatform : public Platform {
  private:
   bool translate(const SDL_Event& event, Message& message);
   // A paint is asked for and the window can show it.
+  bool restore_queued();
   bool paint_requested();
   // Paints are held to one per `paint_interval_ms`: how long the next must wait.
   uint32_t ms_until_paint(uint32_t now) const;

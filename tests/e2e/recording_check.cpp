@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/wav_file.h"
-
 namespace {
 
 using Words = std::vector<uint32_t>;  // left sample in the low 16 bits, right in the high
@@ -37,18 +35,32 @@ constexpr size_t anchor_words = 4410;   // 100 ms that must match to find a tune
 constexpr size_t shortest_run = 44100;  // every step must play at least a second
 constexpr size_t at_once_slack = 2;     // silent words allowed between two tunes at once
 
-Words read_words(const std::string& path, size_t skip) {
+std::vector<uint8_t> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t u32_at(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+Words words_of(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
   Words words;
-  for (size_t at = skip; at + 4 <= bytes.size(); at += 4) {
-    uint32_t word = 0;
-    for (int b = 0; b < 4; ++b)
-      word |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + b])) << (8 * b);
-    words.push_back(word);
-  }
+  for (size_t at = from; at + 4 <= to; at += 4) words.push_back(u32_at(bytes, at));
   return words;
+}
+
+// The sound of a RIFF WAVE file: its data chunk, wherever the other chunks put it.
+Words wave_sound(const std::vector<uint8_t>& bytes) {
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const size_t size = u32_at(bytes, at + 4);
+    if (std::equal(bytes.begin() + at, bytes.begin() + at + 4, "data")) {
+      return words_of(bytes, at + 8, std::min(bytes.size(), at + 8 + size));
+    }
+    at += 8 + size + (size & 1);
+  }
+  return {};
 }
 
 [[noreturn]] void fail(const std::string& why) {
@@ -110,7 +122,8 @@ int main(int argc, char** argv) {
   const bool gaps_allowed = arg < argc && std::string(argv[arg]) == "--gaps-allowed";
   if (gaps_allowed) ++arg;
   if (argc - arg < 2) fail("usage: recording_check [--gaps-allowed] RECORDING.raw STEP...");
-  const Words recording = read_words(argv[arg++], 0);
+  const std::vector<uint8_t> recorded = read_bytes(argv[arg++]);
+  const Words recording = words_of(recorded, 0, recorded.size());
   uint32_t gaps = 0;
   size_t matched = 0;
   size_t covered = 0;     // recorded words accounted for so far
@@ -135,7 +148,7 @@ int main(int argc, char** argv) {
     if (colon == std::string::npos) fail("a step is KIND:FILE.wav, silence or sound, not " + step);
     const std::string kind = step.substr(0, colon);
     const std::string file = step.substr(colon + 1);
-    const Words rendering = read_words(file, volmira::wav_header_bytes);
+    const Words rendering = wave_sound(read_bytes(file));
     if (rendering.empty()) fail("cannot read " + file);
     Run run{};
     size_t from = 0;
