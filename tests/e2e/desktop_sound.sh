@@ -92,7 +92,8 @@ for render in "114 --tune 114" "114-mono --tune 114 --mono"; do
   set -- $render
   "$build/volmira-render" "${@:2}" --frames 1500 --out "$work/$1.wav"
 done
-if "$recording_check" "$recording" after-silence:"$work/114.wav" mono:"$work/114-mono.wav" \
+# The device adds silence while nothing is queued: each such gap is counted.
+if "$recording_check" --gaps-allowed "$recording" after-silence:"$work/114.wav" mono:"$work/114-mono.wav" \
   silence sound; then
   check "recording equals the renderings" yes yes
 else

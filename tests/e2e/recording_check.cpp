@@ -31,7 +31,7 @@ namespace {
 using Words = std::vector<uint32_t>;  // left sample in the low 16 bits, right in the high
 
 constexpr size_t frame_words = 882;
-constexpr size_t anchor_words = 4410;   // 100 ms that must match to find a tune's start
+constexpr size_t anchor_words = 256;    // sound that must match to find a tune's start
 constexpr size_t shortest_run = 44100;  // every step must play at least a second
 constexpr size_t at_once_slack = 2;     // silent words allowed between two tunes at once
 
