@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   size_t matched = 0;
   size_t covered = 0;     // recorded words accounted for so far
   size_t tune_start = 0;  // recorded word where the tune now playing began
+  size_t shift = 0;       // recorded words of gaps since then
   for (; arg < argc; ++arg) {
     const std::string step = argv[arg];
     if (step == "silence") {
@@ -152,17 +153,20 @@ int main(int argc, char** argv) {
     if (rendering.empty()) fail("cannot read " + file);
     Run run{};
     size_t from = 0;
+    size_t rendered_from = 0;
     if (kind == "mono") {
       if (covered == 0) fail("mono: needs a tune playing before it");
-      const size_t frames_before = (covered - tune_start) / frame_words + 1;
-      from = tune_start + frames_before * frame_words;
-      run = follow(recording, from, rendering, from - tune_start, gaps_allowed, gaps);
+      const size_t played = covered - tune_start - shift;  // rendered words heard so far
+      rendered_from = (played / frame_words + 1) * frame_words;
+      from = tune_start + shift + rendered_from;
+      run = follow(recording, from, rendering, rendered_from, gaps_allowed, gaps);
     } else if (kind == "at-once" || kind == "after-silence") {
       const size_t sound = first_sound(rendering);
       const size_t found = find_start(recording, covered, rendering, sound);
       if (found == recording.size())
         fail(file + " does not start after recorded word " + std::to_string(covered));
       tune_start = found - sound;
+      shift = 0;
       // The previous run may reach into the new tune's silent first buffer.
       if (covered < tune_start && !silent(recording, covered, tune_start)) {
         fail("sound that no rendering explains between words " + std::to_string(covered) + " and " +
@@ -173,14 +177,16 @@ int main(int argc, char** argv) {
              " silent words after the previous step");
       }
       from = found;
+      rendered_from = sound;
       run = follow(recording, found, rendering, sound, gaps_allowed, gaps);
     } else {
       fail("unknown step " + kind);
     }
-    const size_t length = run.recording_end - from;
+    const size_t length = run.rendering_end - rendered_from;
+    shift = run.recording_end - tune_start - run.rendering_end;
     std::printf("%s: recorded words %zu to %zu equal rendered words %zu to %zu of %s\n",
-                kind.c_str(), from, run.recording_end, run.rendering_end - length,
-                run.rendering_end, file.c_str());
+                kind.c_str(), from, run.recording_end, rendered_from, run.rendering_end,
+                file.c_str());
     if (length < shortest_run) fail(step + " matched only " + std::to_string(length) + " words");
     matched += length;
     covered = run.recording_end;
