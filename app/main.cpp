@@ -1,12 +1,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/application.h"
 #include "app/command_line.h"
+#include "app/music_disk.h"
 #include "platform/scaled_platform.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_sound_device.h"
-#include "show/visual_show.h"
 
 int main(int argc, char** argv) {
   const volmira::CommandLine command = volmira::read_command_line(
@@ -29,11 +28,5 @@ int main(int argc, char** argv) {
   auto* sound = new volmira::SdlSoundDevice;
   volmira::Platform* platform = new volmira::SdlPlatform(*sound);
   if (command.scale != 1) platform = new volmira::ScaledPlatform(*platform, command.scale);
-  auto* application = new volmira::Application(*platform);
-  application->create_window("Volmira by KVR", 286, 236);
-  auto* show = new volmira::VisualShow(*application, platform->sound());
-  application->follow_player(show->player->stopped);
-  application->add_part(*show);
-  application->run_message_loop();
-  return 0;
+  return volmira::run_music_disk(*platform);
 }

@@ -2,8 +2,9 @@
 # Sets everything up and runs the whole test suite: the normal build with the web
 # page (tested in headless Chromium), then the same suite under AddressSanitizer +
 # UndefinedBehaviorSanitizer, then the threaded and end-to-end tests under
-# ThreadSanitizer, and a short run of every fuzz target. The normal build is also
-# packaged and the package checked (scripts/package_check.sh).
+# ThreadSanitizer, a short run of every fuzz target, then the Windows build under
+# Wine. The normal build is also packaged and the package checked
+# (scripts/package_check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh libclang-rt-14-dev xvfb openbox xdotool imagemagick x11-utils pulseaudio \
@@ -26,3 +27,10 @@ ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L "threads|e2e"
 CC=clang CXX=clang++ scripts/build.sh build/fuzz -DVOLMIRA_FUZZ=ON -DVOLMIRA_SDL=OFF \
   -DVOLMIRA_BENCH=OFF
 ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz
+
+# The Windows build: its unit tests under Wine, its headless tools against Linux's, and
+# the program itself on a virtual display with and without a sound server.
+scripts/build-windows.sh
+ctest --test-dir build/windows --output-on-failure -j "$jobs"
+scripts/wine_check.sh
+scripts/wine_desktop_check.sh

@@ -87,7 +87,8 @@ TEST_F(ApplicationTest, FatalTextIsCutAt255AndShownCaptionedBugThenExitsWithOne)
         std::atexit(report_box);
         app.fatal_error("%s%d", long_text.c_str(), 42);
       },
-      testing::ExitedWithCode(1), "^x{255}\nbox \"bug...\" 255\n$");
+      // Spelled out: GoogleTest's own regular expressions on Windows have no {n}.
+      testing::ExitedWithCode(1), "^" + std::string(255, 'x') + "\nbox \"bug...\" 255\n$");
   EXPECT_EXIT(app.fatal_error("%s %d!", "code", 7), testing::ExitedWithCode(1), "^code 7!\n$");
 }
 

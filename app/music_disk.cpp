@@ -1,0 +1,18 @@
+#include "app/music_disk.h"
+
+#include "app/application.h"
+#include "show/visual_show.h"
+
+namespace volmira {
+
+int run_music_disk(Platform& platform) {
+  auto* application = new Application(platform);
+  application->create_window("Volmira by KVR", 286, 236);
+  auto* show = new VisualShow(*application, platform.sound());
+  application->follow_player(show->player->stopped);
+  application->add_part(*show);
+  application->run_message_loop();
+  return 0;
+}
+
+}  // namespace volmira

@@ -1,0 +1,209 @@
+#include "platform/win32_platform.h"
+
+#include <cstring>
+
+namespace volmira {
+
+namespace {
+
+// The window procedure reaches the platform through this: the system calls it
+// with no room for more than the window's own arguments.
+Win32Platform* instance = nullptr;
+
+constexpr DWORD window_class_style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+constexpr DWORD window_style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+
+// Bit 30 of a key message's second parameter: the key was already down.
+constexpr LPARAM key_was_down = LPARAM{1} << 30;
+
+// The platform's key codes are the virtual keys themselves; the rest are one.
+uint32_t key_code(WPARAM key) {
+  for (uint32_t known :
+       {key_escape, key_space, key_left, key_right, key_b, key_m, key_v, key_x, key_z,
+        key_media_next, key_media_previous, key_media_stop, key_media_play}) {
+    if (key == known) return known;
+  }
+  return key_other;
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(SoundDevice& sound_device) : sound_device(sound_device) {
+  instance = this;
+  // Sleep(1) gives up the processor for about a millisecond only at the finest
+  // timer resolution; at the default one it lasts a whole timer period.
+  timeBeginPeriod(1);
+}
+
+LRESULT CALLBACK Win32Platform::window_procedure(HWND window, UINT message, WPARAM first,
+                                                 LPARAM second) {
+  return instance->answer(window, message, first, second);
+}
+
+// Results as the application gives them: key presses, mouse moves and every
+// other message also get the system's default handling. A paint is validated
+// here and drawn when the application presents the frame.
+LRESULT Win32Platform::answer(HWND handle, UINT message, WPARAM first, LPARAM second) {
+  const auto position = static_cast<uint32_t>(second);
+  switch (message) {
+    case WM_PAINT:
+      ValidateRect(handle, nullptr);
+      keep({MessageKind::paint});
+      return 0;
+    case WM_CLOSE:
+      keep({MessageKind::close});
+      return 0;
+    case WM_ACTIVATEAPP:
+      keep({MessageKind::activate_app, first != 0 ? 1u : 0u});
+      return 0;
+    case WM_ERASEBKGND:
+      keep({MessageKind::erase_background});
+      return 0;
+    case WM_LBUTTONDOWN:
+      keep({MessageKind::left_button_down, 0, position});
+      return 0;
+    case WM_LBUTTONUP:
+      keep({MessageKind::left_button_up, 0, position});
+      return 0;
+    case WM_KEYDOWN:
+      if ((second & key_was_down) == 0) keep({MessageKind::key_down, key_code(first)});
+      break;
+    case WM_MOUSEMOVE:
+      keep({MessageKind::mouse_move, 0, position});
+      break;
+    default:
+      keep({MessageKind::other});
+      break;
+  }
+  return DefWindowProcA(handle, message, first, second);
+}
+
+// Runs of other messages count as one: all the application does with one is act
+// on its close and minimise requests.
+void Win32Platform::keep(const Message& message) {
+  if (kept_count > 0 && message.kind == MessageKind::other) {
+    const Message& last = kept[(kept_first + kept_count - 1) % kept_capacity];
+    if (last.kind == MessageKind::other) return;
+  }
+  if (kept_count == kept_capacity) return;
+  kept[(kept_first + kept_count) % kept_capacity] = message;
+  ++kept_count;
+}
+
+bool Win32Platform::take_kept(Message& message) {
+  if (kept_count == 0) return false;
+  message = kept[kept_first];
+  kept_first = (kept_first + 1) % kept_capacity;
+  --kept_count;
+  return true;
+}
+
+bool Win32Platform::register_window_class(const char* class_name) {
+  WNDCLASSEXA window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = window_class_style;
+  window_class.lpfnWndProc = window_procedure;
+  window_class.hInstance = GetModuleHandleA(nullptr);
+  window_class.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
+  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  window_class.lpszClassName = class_name;
+  return RegisterClassExA(&window_class) != 0;
+}
+
+Point Win32Platform::screen_size() {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// A 32-bit top-down DIB section (a negative height puts row 0 at the top) in a
+// memory DC: its pixels are little-endian 0x00RRGGBB words, as the application
+// draws them.
+void Win32Platform::build_surface(int32_t surface_width, int32_t surface_height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = surface_width;
+  info.bmiHeader.biHeight = -surface_height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC screen_dc = CreateCompatibleDC(nullptr);
+  dib_section = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &dib_pixels, nullptr, 0);
+  memory_dc = CreateCompatibleDC(nullptr);
+  SelectObject(memory_dc, dib_section);
+  DeleteDC(screen_dc);
+}
+
+bool Win32Platform::create_window(const char* title, Point origin, int32_t window_width,
+                                  int32_t window_height) {
+  width = window_width;
+  height = window_height;
+  build_surface(width, height);
+  window = CreateWindowExA(0, title, title, window_style, origin.x, origin.y, width, height,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  return window != nullptr;
+}
+
+bool Win32Platform::peek_message(Message& message) {
+  if (take_kept(message)) return true;
+  MSG queued;
+  while (PeekMessageA(&queued, nullptr, 0, 0, PM_REMOVE)) {
+    if (queued.message == WM_QUIT) {
+      message = {MessageKind::quit};
+      return true;
+    }
+    TranslateMessage(&queued);
+    DispatchMessageA(&queued);
+    if (take_kept(message)) return true;
+  }
+  return false;
+}
+
+void Win32Platform::wait_for_message(uint32_t timeout_ms) {
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms, QS_ALLINPUT & ~QS_PAINT, MWMO_INPUTAVAILABLE);
+}
+
+void Win32Platform::present(const uint32_t* pixels, int32_t frame_width, int32_t frame_height) {
+  if (dib_pixels == nullptr) return;
+  std::memcpy(dib_pixels, pixels, static_cast<size_t>(frame_width) * frame_height * 4);
+  HDC window_dc = GetDC(window);
+  BitBlt(window_dc, 0, 0, frame_width, frame_height, memory_dc, 0, 0, SRCCOPY);
+  ReleaseDC(window, window_dc);
+}
+
+Point Win32Platform::window_origin() {
+  RECT rectangle{};
+  GetWindowRect(window, &rectangle);
+  return {rectangle.left, rectangle.top};
+}
+
+Point Win32Platform::client_to_screen(Point client) {
+  POINT point{client.x, client.y};
+  ClientToScreen(window, &point);
+  return {point.x, point.y};
+}
+
+Point Win32Platform::cursor_position() {
+  POINT point{};
+  GetCursorPos(&point);
+  return {point.x, point.y};
+}
+
+void Win32Platform::move_window(Point origin) {
+  MoveWindow(window, origin.x, origin.y, width, height, TRUE);
+}
+
+int64_t Win32Platform::counter_frequency() {
+  LARGE_INTEGER frequency{};
+  if (!QueryPerformanceFrequency(&frequency)) return 0;
+  return frequency.QuadPart;
+}
+
+// The sound device owns the thread service: the audio thread is its one user.
+void Win32Platform::start_thread(void (*body)(void*), void* argument) {
+  sound_device.start_thread(body, argument);
+}
+
+void Win32Platform::message_box(const char* text, const char* caption) {
+  MessageBoxA(nullptr, text, caption, MB_OK);
+}
+
+}  // namespace volmira

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace volmira {
+
+// The desktop platform on Win32: a borderless popup of its own window class, GDI
+// drawing through a 32-bit top-down DIB section selected into a memory DC, the
+// millisecond clocks of the system and the multimedia timer, and message boxes.
+//
+// The window procedure answers each message at once, with the results the
+// application gives them, and keeps it for `peek_message`, which hands the
+// application every message the window received, in order, before it reads the
+// next from the queue.
+class Win32Platform : public Platform {
+ public:
+  explicit Win32Platform(SoundDevice& sound_device);
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  bool register_window_class(const char* class_name) override;
+  Point screen_size() override;
+  bool create_window(const char* title, Point origin, int32_t width, int32_t height) override;
+  bool peek_message(Message& message) override;
+  // Waits for input or a sent or posted message; a requested paint waits for the
+  // loop's next turn, so that the window is painted once per turn, not as fast as
+  // the loop can invalidate it.
+  void wait_for_message(uint32_t timeout_ms) override;
+  void post_quit() override { PostQuitMessage(0); }
+  void invalidate_window() override { InvalidateRect(window, nullptr, FALSE); }
+  void present(const uint32_t* pixels, int32_t width, int32_t height) override;
+  void show_window() override { ShowWindow(window, SW_SHOW); }
+  void minimize_window() override { ShowWindow(window, SW_MINIMIZE); }
+  Point window_origin() override;
+  Point client_to_screen(Point client) override;
+  Point cursor_position() override;
+  void move_window(Point origin) override;
+  void capture_mouse() override { SetCapture(window); }
+  void release_mouse() override { ReleaseCapture(); }
+  uint32_t tick_count() override { return GetTickCount(); }
+  uint32_t time_ms() override { return timeGetTime(); }
+  int64_t counter_frequency() override;
+  void sleep_ms(uint32_t ms) override { Sleep(ms); }
+  void start_thread(void (*body)(void*), void* argument) override;
+  void message_box(const char* text, const char* caption) override;
+  SoundDevice& sound() override { return sound_device; }
+
+ private:
+  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM first, LPARAM second);
+  LRESULT answer(HWND window, UINT message, WPARAM first, LPARAM second);
+  void build_surface(int32_t surface_width, int32_t surface_height);
+  void keep(const Message& message);
+  bool take_kept(Message& message);
+
+  // Room for what one dispatch can bring: the messages sent while the window is
+  // created, or by a message's default handling.
+  static constexpr uint32_t kept_capacity = 64;
+
+  SoundDevice& sound_device;
+  HWND window = nullptr;
+  HBITMAP dib_section = nullptr;
+  HDC memory_dc = nullptr;
+  void* dib_pixels = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::array<Message, kept_capacity> kept{};
+  uint32_t kept_first = 0;
+  uint32_t kept_count = 0;
+};
+
+}  // namespace volmira

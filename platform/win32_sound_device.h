@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+
+#include "sound/sound_device.h"
+
+namespace volmira {
+
+// The default sound output through waveOut: every buffer gets a wave header of
+// its own, prepared, written and unprepared with the buffer, and counts as played
+// once the device has set WHDR_DONE in that header. The device signals an event
+// whenever it has played a buffer; played headers are looked for whenever the
+// audio thread wakes.
+class Win32SoundDevice : public SoundDevice {
+ public:
+  Win32SoundDevice() = default;
+  Win32SoundDevice(const Win32SoundDevice&) = delete;
+  Win32SoundDevice& operator=(const Win32SoundDevice&) = delete;
+
+  bool open_output() override;
+  int prepare(SoundBuffer& buffer) override;
+  int write(SoundBuffer& buffer) override;
+  int unprepare(SoundBuffer& buffer) override;
+  // The thread runs at time-critical priority.
+  void start_thread(void (*body)(void*), void* argument) override;
+  void sleep_ms(uint32_t ms) override;
+  void wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) override;
+  // Writes "caption: text" to stderr, shows it in a message box, exits with status 1.
+  [[noreturn]] void fail(const char* text, const char* caption) override;
+
+ private:
+  struct Slot {
+    SoundBuffer* buffer = nullptr;
+    WAVEHDR header{};
+    bool queued = false;  // written, and not yet seen done
+  };
+  Slot* slot_for(SoundBuffer& buffer);
+  void mark_played();
+
+  // One header for each buffer the player uses; it has six.
+  static constexpr uint32_t max_buffers = 8;
+
+  HWAVEOUT device_ = nullptr;
+  HANDLE played_event_ = nullptr;  // set by the device after each buffer it played
+  std::array<Slot, max_buffers> slots_{};
+};
+
+}  // namespace volmira

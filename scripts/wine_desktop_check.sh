@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Runs build/windows/volmira.exe under Wine on a virtual X display of its own and
+# checks the real program:
+# - with a PulseAudio null sink of its own: the window "Volmira by KVR" appears
+#   centred at 286 × 236, showing the skin pixel for pixel outside the show's areas;
+#   the show moves; the first tune's title comes in, and a click on next brings the
+#   next tune's; Escape ends it with status 0; what it played, recorded from the
+#   sink, is compared sample for sample with volmira-render --tune 114;
+# - with no sound server: the "waveOutOpen FAILED!" box captioned "bug..." appears,
+#   and once it is dismissed the process ends with status 1.
+# Needs build/ (scripts/build.sh build) and build/windows/ (scripts/build-windows.sh).
+# VOLMIRA_SHOTS=DIR keeps the screenshots there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh xvfb openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils python3
+root=$PWD
+work=$(mktemp -d)
+shots=${VOLMIRA_SHOTS:-$work/shots}
+mkdir -p "$shots" "$work/runtime"
+chmod 700 "$work/runtime"
+# A prefix of its own, kept in the build tree: its desktop process is tied to this
+# display, never to a display-less unit test run.
+export WINEPREFIX=$root/build/windows/wine-desktop-prefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export XDG_RUNTIME_DIR=$work/runtime
+unset PULSE_SERVER
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {
+  if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: got $2, expected $3"; failures=$((failures + 1)); fi
+}
+# wait_for SECONDS COMMAND...: polls the command every 0.1 s until it succeeds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# --- the X display, picked by the server, and a window manager
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 20 test -s "$work/display"
+export DISPLAY=:$(cat "$work/display")
+openbox >/dev/null 2>&1 &
+pids+=($!)
+wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+
+# --- what the window must show, from the Linux tools: the skin with its white line
+# outside the effect area and the information line, and the information line with
+# each of the first two tunes' titles standing in it.
+mkdir "$work/previews"
+build/volmira-previews "$work/previews" >/dev/null
+show_areas=(-fill black -draw "rectangle 5,39 260,230" -draw "rectangle 15,23 270,29")
+convert "$work/previews/skin.png" -fill white -draw "line 2,234 283,234" "${show_areas[@]}" \
+  "$work/skin.png"
+info_line=(-crop 256x7+15+23 +repage)
+build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/first" >/dev/null
+build/volmira-headless --frames 400 --click next@2 --snapshot 400 --out-dir "$work/next" >/dev/null
+convert "$work/first/frame-400.png" "${info_line[@]}" "$work/first-title.png"
+convert "$work/next/frame-400.png" "${info_line[@]}" "$work/next-title.png"
+
+window_geometry=""
+left=0
+top=0
+find_window() {
+  window=$(xdotool search --name '^Volmira by KVR$' | head -1)
+  [ -n "$window" ] || return 1
+  window_geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+  read -r left top < <(xdotool getwindowgeometry "$window" | awk -F'[ ,]+' '/Position/ {print $3, $4}')
+}
+# screenshot NAME: the window's 286 × 236 pixels as NAME.png.
+screenshot() {
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop "286x236+$left+$top" +repage "$shots/$1.png"
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+skin_shown() {
+  screenshot skin
+  convert "$shots/skin.png" "${show_areas[@]}" "$work/skin-shown.png"
+  [ "$(differing "$work/skin-shown.png" "$work/skin.png")" = 0 ]
+}
+title_shown() {
+  screenshot title
+  convert "$shots/title.png" "${info_line[@]}" "$work/title-shown.png"
+  [ "$(differing "$work/title-shown.png" "$1")" = 0 ]
+}
+show_moved() {
+  screenshot show-b
+  [ "$(differing "$shots/show-a.png" "$shots/show-b.png")" != 0 ]
+}
+# finish: waits for the program and leaves its exit status in $status.
+finish() {
+  status=0
+  wait "$app_pid" || status=$?
+}
+
+# --- with a sound server: a PulseAudio null sink, recorded from its monitor
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
+  -L "module-null-sink sink_name=volmira rate=44100 channels=2 format=s16le" \
+  -L "module-native-protocol-unix auth-anonymous=1" 2>"$work/pulseaudio.log" &
+pulseaudio_pid=$!
+pids+=($pulseaudio_pid)
+wait_for 20 pactl info
+parecord -d volmira.monitor --raw --format=s16le --rate=44100 --channels=2 "$work/played.raw" &
+record_pid=$!
+pids+=($record_pid)
+
+wine build/windows/volmira.exe 2>"$work/volmira.err" &
+app_pid=$!
+if wait_for 60 find_window; then
+  check "window geometry" "$window_geometry" 286x236
+  check "window centred" "$left,$top" "$(((800 - 286) >> 1)),$(((600 - 236) >> 1))"
+  wait_for 20 skin_shown || true
+  check "skin pixels differing outside the show" \
+    "$(differing "$work/skin-shown.png" "$work/skin.png")" 0
+  screenshot show-a
+  moved=no
+  wait_for 10 show_moved && moved=yes
+  check "the show moves" "$moved" yes
+  # Enough sound to compare before the click changes the tune.
+  wait_for 30 sh -c "[ \$(stat -c %s '$work/played.raw') -ge $((176400 * 6)) ]" || true
+  first=no
+  wait_for 20 title_shown "$work/first-title.png" && first=yes
+  check "first tune's title shown" "$first" yes
+  cp "$shots/title.png" "$shots/first-title.png"
+  xdotool mousemove $((left + 274)) $((top + 224)) click 1
+  next=no
+  wait_for 20 title_shown "$work/next-title.png" && next=yes
+  check "a click on next shows the next tune's title" "$next" yes
+  cp "$shots/title.png" "$shots/next-title.png"
+  xdotool key Escape
+  finish
+  check "Escape exit status" "$status" 0
+else
+  check "window appeared" no yes
+  kill "$app_pid" 2>/dev/null || true
+fi
+kill "$record_pid" 2>/dev/null || true
+wait "$record_pid" 2>/dev/null || true
+
+# What the sink played against the offline rendering, tune frame by tune frame
+# (882 sample pairs): each frame is looked for, byte for byte, in the recording
+# after the one found before it. Frames found at one distance from their place in
+# the rendering, one after the other, are a stretch played sample for sample.
+build/volmira-render --tune 114 --out "$work/rendered.wav" --frames 1000
+check "a second of the recording is volmira-render --tune 114, sample for sample" "$(python3 - "$work/played.raw" "$work/rendered.wav" <<'PY'
+import sys
+played = open(sys.argv[1], "rb").read()
+riff = open(sys.argv[2], "rb").read()
+at = 12
+while riff[at:at + 4] != b"data":
+    at += 8 + int.from_bytes(riff[at + 4:at + 8], "little")
+rendered = riff[at + 8:at + 8 + int.from_bytes(riff[at + 4:at + 8], "little")]
+frame = 882 * 4
+frames = len(rendered) // frame
+found, at = {}, 0
+for f in range(frames):
+    chunk = rendered[f * frame:(f + 1) * frame]
+    if chunk == bytes(frame):
+        continue
+    k = played.find(chunk, at)
+    while k >= 0 and k % 4:
+        k = played.find(chunk, k + 1)
+    if k >= 0:
+        found[f] = k // 4 - f * 882
+        at = k + frame
+runs, run = [], None
+for f in sorted(found):
+    if run and f == run[1] + 1 and found[f] == run[2]:
+        run[1] = f
+    else:
+        run = [f, f, found[f]]
+        runs.append(run)
+longest = max(runs, key=lambda r: r[1] - r[0], default=[0, -1, 0])
+length = longest[1] - longest[0] + 1
+print("yes" if length >= 50 else "no")
+print("recorded %.2f s; %d tune frames found byte for byte, in %d stretches; the longest: "
+      "frames %d to %d (%.2f s); the first found: frame %d"
+      % (len(played) / 176400, len(found), len(runs), longest[0], longest[1], length / 50,
+         min(found, default=-1)), file=sys.stderr)
+PY
+)" yes
+
+# --- with no sound server: the start-up failure box
+kill "$pulseaudio_pid" 2>/dev/null || true
+wait "$pulseaudio_pid" 2>/dev/null || true
+mkdir -m 700 "$work/no-server"
+# ALSA is kept out too, so that no sound card of the machine can stand in.
+XDG_RUNTIME_DIR=$work/no-server WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d" wine build/windows/volmira.exe 2>"$work/volmira.err" &
+app_pid=$!
+box_found() { box=$(xdotool search --name '^bug\.\.\.$' | head -1); [ -n "$box" ]; }
+if wait_for 60 box_found; then
+  read -r left top < <(xdotool getwindowgeometry "$box" | awk -F'[ ,]+' '/Position/ {print $3, $4}')
+  import -window root "$shots/no-sound-box.png"
+  check "no sound: stderr" "$(tr -d '\r' <"$work/volmira.err")" "bug...: waveOutOpen FAILED!"
+  xdotool windowactivate --sync "$box" key Return
+  finish
+  check "no sound: exit status once the box is dismissed" "$status" 1
+else
+  check "no sound: box captioned bug... appeared" no yes
+  kill "$app_pid" 2>/dev/null || true
+fi
+
+[ "$failures" -eq 0 ]
