@@ -34,6 +34,10 @@ bool header_done(const WAVEHDR& header) {
 
 }  // namespace
 
+// Both events reset themselves when a wait ends on them: each setting ends one wait,
+// the one under way or the next.
+Win32SoundDevice::Win32SoundDevice() : wake_event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+
 bool Win32SoundDevice::open_output() {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
@@ -106,13 +110,17 @@ void Win32SoundDevice::sleep_ms(uint32_t ms) {
   mark_played();
 }
 
-// The event is automatically reset: one set while the flags were looked at ends
-// the wait at once, and the flags are looked at again.
+// A buffer played while the flags were looked at has set the event: the wait ends
+// at once, and the flags are looked at again.
 void Win32SoundDevice::wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {
   mark_played();
   if (buffer.done) return;
   WaitForSingleObject(played_event_, limit_ms);
   mark_played();
+}
+
+void Win32SoundDevice::wait_for_wake(uint32_t limit_ms) {
+  WaitForSingleObject(wake_event_, limit_ms);
 }
 
 void Win32SoundDevice::fail(const char* text, const char* caption) {

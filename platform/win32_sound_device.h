@@ -16,7 +16,7 @@ namespace volmira {
 // audio thread wakes.
 class Win32SoundDevice : public SoundDevice {
  public:
-  Win32SoundDevice() = default;
+  Win32SoundDevice();
   Win32SoundDevice(const Win32SoundDevice&) = delete;
   Win32SoundDevice& operator=(const Win32SoundDevice&) = delete;
 
@@ -28,6 +28,8 @@ class Win32SoundDevice : public SoundDevice {
   void start_thread(void (*body)(void*), void* argument) override;
   void sleep_ms(uint32_t ms) override;
   void wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) override;
+  void wait_for_wake(uint32_t limit_ms) override;
+  void wake() override { SetEvent(wake_event_); }
   // Writes "caption: text" to stderr, shows it in a message box, exits with status 1.
   [[noreturn]] void fail(const char* text, const char* caption) override;
 
@@ -45,6 +47,7 @@ class Win32SoundDevice : public SoundDevice {
 
   HWAVEOUT device_ = nullptr;
   HANDLE played_event_ = nullptr;  // set by the device after each buffer it played
+  HANDLE wake_event_ = nullptr;    // set by `wake`, until a wait takes it
   std::array<Slot, max_buffers> slots_{};
 };
 
