@@ -45,9 +45,9 @@ wait_until() {
   done
 }
 
-# An X display of 800 × 600 on a number the server picks itself.
+# An X display of 800 × 600 (or WIDTHxHEIGHT) on a number the server picks itself.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   started+=($!)
   wait_until 10 test -s "$work/display"
   export DISPLAY=":$(cat "$work/display")"
@@ -109,16 +109,16 @@ find_window() {
   [ -n "$window" ]
 }
 
-# Starts build/volmira, its stderr into $work/volmira.err.
+# Starts build/volmira with these arguments, its stderr into $work/volmira.err.
 launch_volmira() {
-  "$build/volmira" 2>"$work/volmira.err" &
+  "$build/volmira" "$@" 2>"$work/volmira.err" &
   app=$!
   started+=($app)
 }
 
-# Starts build/volmira and waits for its window.
+# Starts build/volmira with these arguments and waits for its window.
 start_volmira() {
-  launch_volmira
+  launch_volmira "$@"
   wait_until 10 find_window || {
     cat "$work/volmira.err" >&2
     return 1
