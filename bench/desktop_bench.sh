@@ -2,7 +2,7 @@
 # Runs the desktop program as a user would meet it, on a virtual X display with a
 # window manager and a PulseAudio null sink, and prints what it costs: CPU (user
 # and system, % of one core) and wake-ups per second over the play, resident
-# memory at its start and end, the time from launch to each start-up phase and the
+# memory over the play, the time from launch to each start-up phase and the
 # distribution of show-frame intervals (from the program's own report, asked for
 # with VOLMIRA_REPORT), then the start-up times of a few more launches with and
 # without a session bus.
@@ -11,11 +11,11 @@
 set -euo pipefail
 [ -z "${VOLMIRA_BENCH_TRACE:-}" ] || set -x
 cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/volmira}")
+program=$(realpath -m "${1:-build/volmira}")
 play_seconds=${2:-30}
 launches=${3:-5}
 if [ "${VOLMIRA_BENCH_SETUP:-1}" = 1 ]; then
-  scripts/setup.sh xvfb openbox xdotool pulseaudio pulseaudio-utils dbus-daemon >/dev/null
+  scripts/setup.sh xvfb openbox pulseaudio pulseaudio-utils dbus-daemon >/dev/null
 fi
 [ -x "$program" ] || scripts/build.sh build >/dev/null
 
