@@ -4,8 +4,9 @@
 # - with a PulseAudio null sink of its own: the window "Volmira by KVR" appears
 #   centred at 286 × 236, showing the skin pixel for pixel outside the show's areas;
 #   the show moves; the first tune's title comes in, and a click on next brings the
-#   next tune's; Escape ends it with status 0; what it played, recorded from the
-#   sink, is compared sample for sample with volmira-render --tune 114;
+#   next tune's; a drag moves the window; Escape ends it with status 0; what it
+#   played, recorded from the sink, is compared sample for sample with
+#   volmira-render --tune 114;
 # - with no sound server: the "waveOutOpen FAILED!" box captioned "bug..." appears,
 #   and once it is dismissed the process ends with status 1.
 # Needs build/ (scripts/build.sh build) and build/windows/ (scripts/build-windows.sh).
@@ -101,6 +102,8 @@ show_moved() {
   screenshot show-b
   [ "$(differing "$shots/show-a.png" "$shots/show-b.png")" != 0 ]
 }
+position() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
+position_is() { [ "$(position)" = "$1,$2" ]; }
 # finish: waits for the program and leaves its exit status in $status.
 finish() {
   status=0
@@ -141,7 +144,15 @@ if wait_for 60 find_window; then
   wait_for 20 title_shown "$work/next-title.png" && next=yes
   check "a click on next shows the next tune's title" "$next" yes
   cp "$shots/title.png" "$shots/next-title.png"
+
+  # A drag on the plain skin moves the window with the cursor.
+  xdotool mousemove $((left + 100)) $((top + 100)) mousedown 1 mousemove $((left + 150)) $((top + 130))
+  wait_for 10 position_is $((left + 50)) $((top + 30)) || true
+  xdotool mouseup 1
+  check "dragged by (50, 30)" "$(position)" "$((left + 50)),$((top + 30))"
+
   xdotool key Escape
+  wait_for 20 sh -c "! kill -0 $app_pid" || kill "$app_pid" 2>/dev/null || true
   finish
   check "Escape exit status" "$status" 0
 else
