@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_lookup.h"
 #include "sound/music_player.h"
 #include "tests/fake_sound_device.h"
 #include "tests/sanitizer_build.h"
@@ -561,6 +562,38 @@ TEST_F(SoundReference, PlayedTunesMatchTheModelFrameByFrame) {
   }
   EXPECT_GT(device.written.size(), attempts / 2);
   EXPECT_GT(finished_tunes, 5u);
+}
+
+// Embedded tunes played whole, one straight after the other as the transport
+// changes them, so that the chip goes into each tune with the state the one before
+// left: the longest tune (116, 14592 frames) and the one after it, every buffer
+// and the whole state compared after every frame.
+TEST_F(SoundReference, WholeEmbeddedTunesOneAfterAnotherMatchTheModel) {
+  constexpr uint16_t longest = 116;
+  const AssetView first = find_asset(longest);
+  const AssetView second = find_asset(117);
+  if (first.empty() || second.empty()) GTEST_SKIP() << "tunes 116 and 117 are not embedded";
+  ASSERT_EQ(first.data[4] | first.data[5] << 8, 14592);
+  uint32_t frames = 0;
+  for (const AssetView& tune : {first, second}) {
+    player->stop();
+    model->stop();
+    player->load_tune_data(tune.data);
+    model->load_tune_data(tune.data);
+    while (!player->finished) {
+      player->play_frame();
+      model->play_frame();
+      ASSERT_EQ(player->finished.load(), model->finished);
+      if (player->finished) break;
+      ASSERT_EQ(device.written.size(), 1u);
+      ASSERT_EQ(std::memcmp(device.written.back().data(), model->last_submitted, 3528), 0)
+          << "frame " << model->frame_index - 1;
+      device.written.clear();
+      ASSERT_TRUE(same_state(*player, *model)) << "frame " << model->frame_index - 1;
+    }
+    frames += model->frame_index;
+  }
+  EXPECT_EQ(frames, 14592u + (second.data[4] | second.data[5] << 8));
 }
 
 }  // namespace
