@@ -39,6 +39,9 @@ class HeadlessSoundDevice : public SoundDevice {
   // those threads use.
   void stop_threads();
 
+  // Off: buffers are counted and played but their bytes not kept, for long runs.
+  bool keeps_recording = true;
+
   // Everything written so far, buffers back to back, and how many buffers.
   std::vector<uint8_t> recording() const;
   size_t buffers_written() const;

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/headless_options.h"
 #include "app/scripted_run.h"
+#include "platform/headless_lockstep_platform.h"
 #include "platform/headless_platform.h"
 #include "platform/headless_sound_device.h"
 #include "platform/headless_virtual_clock.h"
@@ -27,29 +28,13 @@ namespace {
 constexpr int exit_bad_arguments = 2;
 constexpr int exit_output_failed = 1;
 
-// The headless platform whose every sleep also moves the sound device's clock on,
-// by the same step, and lets the audio thread catch up before the loop goes on.
-class LockstepPlatform : public HeadlessPlatform {
- public:
-  LockstepPlatform(SoundDevice& sound, VirtualClock& clock)
-      : HeadlessPlatform(sound), clock_(clock) {}
-
-  void sleep_ms(uint32_t ms) override {
-    HeadlessPlatform::sleep_ms(ms);
-    clock_.advance(tick_ms);
-  }
-
- private:
-  VirtualClock& clock_;
-};
-
 int run(const HeadlessOptions& options) {
   std::error_code ignored;
   std::filesystem::create_directories(options.out_dir, ignored);
 
   VirtualClock clock;
   HeadlessSoundDevice recorder(clock);
-  LockstepPlatform platform(recorder, clock);
+  HeadlessLockstepPlatform platform(recorder, clock);
   platform.tick_ms = options.tick_ms;
 
   Application app(platform);
