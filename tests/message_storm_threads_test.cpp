@@ -102,9 +102,9 @@ TEST(MessageStorm, AMillionRandomMessagesLeaveTheControlsInAnAllowedState) {
   std::mt19937 random(0x5707);
   constexpr uint32_t messages = 1000000;
   // A turn of the loop, with its show frame when one is due, every 16 messages; the
-  // ThreadSanitizer build, where every hand-over to the audio thread is slow, takes
-  // one every 256.
-  constexpr uint32_t messages_per_turn = thread_sanitized ? 256 : 16;
+  // sanitizer builds, where every show frame and hand-over to the audio thread is
+  // slow, take one every 256.
+  constexpr uint32_t messages_per_turn = thread_sanitized || address_sanitized ? 256 : 16;
   uint32_t quits = 0;
   for (uint32_t m = 0; m < messages; ++m) {
     const Message message = random_message(random);
