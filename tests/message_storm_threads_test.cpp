@@ -21,6 +21,12 @@ namespace {
 
 constexpr int32_t feedback_paints = 30;
 
+#if defined(_WIN32)
+constexpr bool slow_turns = true;
+#else
+constexpr bool slow_turns = thread_sanitized || address_sanitized;
+#endif
+
 // The states of the control flags, written out: nothing pressed; a press not yet
 // shown (one or more buttons, taken before a paint); a press shown, for 1 to 30
 // further paints. `press_pending` and `stereo_mode` may be either in each.
@@ -102,9 +108,9 @@ TEST(MessageStorm, AMillionRandomMessagesLeaveTheControlsInAnAllowedState) {
   std::mt19937 random(0x5707);
   constexpr uint32_t messages = 1000000;
   // A turn of the loop, with its show frame when one is due, every 16 messages; the
-  // sanitizer builds, where every show frame and hand-over to the audio thread is
-  // slow, take one every 256.
-  constexpr uint32_t messages_per_turn = thread_sanitized || address_sanitized ? 256 : 16;
+  // sanitizer builds and the Windows build under Wine, where every show frame or
+  // hand-over to the audio thread is slow, take one every 256.
+  constexpr uint32_t messages_per_turn = slow_turns ? 256 : 16;
   uint32_t quits = 0;
   for (uint32_t m = 0; m < messages; ++m) {
     const Message message = random_message(random);
