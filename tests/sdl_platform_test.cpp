@@ -78,7 +78,9 @@ TEST_F(SdlPlatformPause, EndsWhenTheRequestedPaintFallsDue) {
   platform.invalidate_window();
   platform.wait_for_message(5000);
   const uint32_t waited = SDL_GetTicks() - painted;
-  EXPECT_GE(waited, 1000u / 60);
+  // The platform stamped the paint when it handed it out, up to a millisecond
+  // before `painted` was read.
+  EXPECT_GE(waited + 1, 1000u / 60);
   EXPECT_LT(waited, 2000u);
   ASSERT_TRUE(platform.peek_message(message));
   EXPECT_EQ(message.kind, MessageKind::paint);
