@@ -419,7 +419,7 @@ class Parser {
                         : close.rfind("]*", 0) == 0 ? read_number(close.substr(2))
                                                     : 0;
       if (count < 1) throw SongError(lexeme.line, "bad group repeat \"" + close + "\"");
-      for (int i = 0; i < count; ++i) rows.insert(rows.end(), group.begin(), group.end());
+      append_repeated(group, count, lexeme.line, rows);
     }
     return rows;
   }
@@ -433,8 +433,16 @@ class Parser {
       word = word.substr(0, star);
     }
     if (word.empty()) throw SongError(line, "bad row \"" + token + "\"");
-    const std::vector<Row> once = read_token(word, line);
-    for (int i = 0; i < repeat; ++i) rows.insert(rows.end(), once.begin(), once.end());
+    append_repeated(read_token(word, line), repeat, line, rows);
+  }
+
+  static void append_repeated(const std::vector<Row>& unit, int count, int line,
+                              std::vector<Row>& rows) {
+    if (static_cast<int64_t>(rows.size()) + static_cast<int64_t>(unit.size()) * count >
+        longest_sequence) {
+      throw SongError(line, "a track longer than " + std::to_string(longest_sequence) + " rows");
+    }
+    for (int i = 0; i < count; ++i) rows.insert(rows.end(), unit.begin(), unit.end());
   }
 
   std::vector<Row> read_token(std::string_view word, int line) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <string>
 
 namespace volmira::composer {
 
@@ -25,6 +26,13 @@ int read_number(std::string_view word) {
 
 namespace {
 
+void check_length(const std::vector<int>& values, int64_t added, int repeat) {
+  if (static_cast<int64_t>(values.size()) + added * repeat > longest_sequence) {
+    throw std::invalid_argument("a table longer than " + std::to_string(longest_sequence) +
+                                " values");
+  }
+}
+
 // Appends the values of one word of a table.
 void append_word(std::string_view word, const ValueReader& read, std::vector<int>& values) {
   int repeat = 1;
@@ -37,12 +45,14 @@ void append_word(std::string_view word, const ValueReader& read, std::vector<int
     const int from = read_number(word.substr(0, dots));
     const int to = read_number(word.substr(dots + 2));
     const int step = from <= to ? 1 : -1;
+    check_length(values, (int64_t{to} - from) * step + 1, repeat);
     for (int v = from;; v += step) {
       values.insert(values.end(), static_cast<size_t>(repeat), v);
       if (v == to) break;
     }
     return;
   }
+  check_length(values, 1, repeat);
   values.insert(values.end(), static_cast<size_t>(repeat), read(word));
 }
 

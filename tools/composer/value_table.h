@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace volmira::composer {
+
+// A tune holds at most 65535 frames and each row lasts at least one: no table or
+// track longer than this is ever played to its end, and a longer one is refused
+// before it fills the memory.
+constexpr int64_t longest_sequence = 65535;
 
 // Per-frame values of an instrument or ornament: after the last value the table
 // goes on from `loop` for ever, or holds its last value when there is no loop.
