@@ -57,7 +57,8 @@ info_blank() {
 expect_info() { # WHAT CONDITION...
   local what=$1
   shift
-  if wait_until 6 "$@"; then check "$what" yes yes; else check "$what" no yes; fi
+  # A title arrives 255 show frames after its tune starts and stands for 299.
+  if wait_until 20 "$@"; then check "$what" yes yes; else check "$what" no yes; fi
 }
 expect_info "the title of tune 114 stands" info_is "$work/title-114.png"
 
