@@ -515,8 +515,12 @@ class Parser {
     echo.name = argument(line, 1);
     define_name(names_.tracks, echo.name, static_cast<int>(song_.tracks.size()), "track",
                 line.number);
-    const Track source = song_.tracks[static_cast<size_t>(
-        find_name(names_.tracks, argument(line, 2), "track", line.number))];
+    const int source_index = find_name(names_.tracks, argument(line, 2), "track", line.number);
+    // Its own name is known already, but the echo itself not yet.
+    if (source_index >= static_cast<int>(song_.tracks.size())) {
+      throw SongError(line.number, "an echo cannot echo itself");
+    }
+    const Track source = song_.tracks[static_cast<size_t>(source_index)];
     const int delay = read_number(argument(line, 3));
     const std::string& volume_word = argument(line, 4);
     if (volume_word[0] != '!') throw SongError(line.number, "echo needs !VOL");
