@@ -53,6 +53,19 @@ constexpr uint32_t key_media_next = 0xB0;
 constexpr uint32_t key_media_previous = 0xB1;
 constexpr uint32_t key_media_stop = 0xB2;
 constexpr uint32_t key_media_play = 0xB3;
+// Every key the platform names.
+inline constexpr uint32_t named_keys[] = {
+    key_escape, key_space, key_left,       key_right,          key_b,          key_m,         key_v,
+    key_x,      key_z,     key_media_next, key_media_previous, key_media_stop, key_media_play};
+
+// A virtual key as the platform delivers it, for backends whose own codes are the
+// virtual keys: a named key passes as it is, every other one becomes key_other.
+constexpr uint32_t virtual_key_code(uint32_t key) {
+  for (const uint32_t named : named_keys) {
+    if (named == key) return named;
+  }
+  return key_other;
+}
 
 constexpr uint32_t pack_position(int32_t x, int32_t y) {
   return (static_cast<uint32_t>(x) & 0xFFFFu) | (static_cast<uint32_t>(y) << 16);

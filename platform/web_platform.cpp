@@ -33,28 +33,6 @@ Point client_position(const Message& message) {
           static_cast<int32_t>(message.second >> 16)};
 }
 
-// The browser's key codes are those of the Windows virtual keys: the keys the
-// platform names pass as they are, every other one becomes key_other.
-uint32_t key_code(uint32_t browser_key) {
-  constexpr uint32_t named[] = {key_escape,
-                                key_space,
-                                key_left,
-                                key_right,
-                                key_b,
-                                key_m,
-                                key_v,
-                                key_x,
-                                key_z,
-                                key_media_next,
-                                key_media_previous,
-                                key_media_stop,
-                                key_media_play};
-  for (const uint32_t key : named) {
-    if (key == browser_key) return key;
-  }
-  return key_other;
-}
-
 bool is_mouse_message(MessageKind kind) {
   return kind == MessageKind::mouse_move || kind == MessageKind::left_button_down ||
          kind == MessageKind::left_button_up;
@@ -180,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE uint32_t volmira_web_pause_ms() {
 }
 EMSCRIPTEN_KEEPALIVE void volmira_web_input(uint32_t kind, uint32_t first, uint32_t second) {
   const auto message_kind = static_cast<volmira::MessageKind>(kind);
-  if (message_kind == volmira::MessageKind::key_down) first = volmira::key_code(first);
+  if (message_kind == volmira::MessageKind::key_down) first = volmira::virtual_key_code(first);
   volmira::page_platform->queue({message_kind, first, second});
 }
 }

@@ -16,16 +16,6 @@ constexpr DWORD window_style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
 // Bit 30 of a key message's second parameter: the key was already down.
 constexpr LPARAM key_was_down = LPARAM{1} << 30;
 
-// The platform's key codes are the virtual keys themselves; the rest are one.
-uint32_t key_code(WPARAM key) {
-  for (uint32_t known :
-       {key_escape, key_space, key_left, key_right, key_b, key_m, key_v, key_x, key_z,
-        key_media_next, key_media_previous, key_media_stop, key_media_play}) {
-    if (key == known) return known;
-  }
-  return key_other;
-}
-
 }  // namespace
 
 Win32Platform::Win32Platform(SoundDevice& sound_device) : sound_device(sound_device) {
@@ -66,7 +56,8 @@ LRESULT Win32Platform::answer(HWND handle, UINT message, WPARAM first, LPARAM se
       keep({MessageKind::left_button_up, 0, position});
       return 0;
     case WM_KEYDOWN:
-      if ((second & key_was_down) == 0) keep({MessageKind::key_down, key_code(first)});
+      if ((second & key_was_down) == 0)
+        keep({MessageKind::key_down, virtual_key_code(static_cast<uint32_t>(first))});
       break;
     case WM_MOUSEMOVE:
       keep({MessageKind::mouse_move, 0, position});

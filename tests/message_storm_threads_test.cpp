@@ -57,20 +57,6 @@ Message random_message(std::mt19937& random) {
     return pack_position(static_cast<int32_t>(below(320)) - 15,
                          static_cast<int32_t>(below(270)) - 15);
   };
-  static constexpr uint32_t keys[] = {key_escape,
-                                      key_space,
-                                      key_left,
-                                      key_right,
-                                      key_b,
-                                      key_m,
-                                      key_v,
-                                      key_x,
-                                      key_z,
-                                      key_media_next,
-                                      key_media_previous,
-                                      key_media_stop,
-                                      key_media_play,
-                                      key_other};
   switch (below(10)) {
     case 0:
       return {MessageKind::left_button_down, 0, position()};
@@ -79,8 +65,12 @@ Message random_message(std::mt19937& random) {
     case 2:
     case 3:
       return {MessageKind::mouse_move, 0, position()};
-    case 4:
-      return {MessageKind::key_down, keys[below(std::size(keys))], 0};
+    case 4: {
+      // Every key the platform names, and one it does not.
+      const uint32_t pick = below(std::size(named_keys) + 1);
+      return {MessageKind::key_down, pick < std::size(named_keys) ? named_keys[pick] : key_other,
+              0};
+    }
     case 5:
       return {MessageKind::activate_app, below(2), 0};
     case 6:
