@@ -13,6 +13,7 @@
 # VOLMIRA_SHOTS=DIR keeps the screenshots there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/e2e/skin_pictures.sh
 scripts/setup.sh xvfb openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils python3
 root=$PWD
 work=$(mktemp -d)
@@ -62,11 +63,7 @@ wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
 # --- what the window must show, from the Linux tools: the skin with its white line
 # outside the effect area and the information line, and the information line with
 # each of the first two tunes' titles standing in it.
-mkdir "$work/previews"
-build/volmira-previews "$work/previews" >/dev/null
-show_areas=(-fill black -draw "rectangle 5,39 260,230" -draw "rectangle 15,23 270,29")
-convert "$work/previews/skin.png" -fill white -draw "line 2,234 283,234" "${show_areas[@]}" \
-  "$work/skin.png"
+expected_skin build/volmira-previews "$work" "$work/skin.png"
 info_line=(-crop 256x7+15+23 +repage)
 build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/first" >/dev/null
 build/volmira-headless --frames 400 --click next@2 --snapshot 400 --out-dir "$work/next" >/dev/null
@@ -90,7 +87,7 @@ screenshot() {
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 skin_shown() {
   screenshot skin
-  convert "$shots/skin.png" "${show_areas[@]}" "$work/skin-shown.png"
+  outside_show "$shots/skin.png" "$work/skin-shown.png"
   [ "$(differing "$work/skin-shown.png" "$work/skin.png")" = 0 ]
 }
 title_shown() {

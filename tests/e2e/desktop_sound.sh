@@ -20,14 +20,10 @@ check "window size" "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {pr
 check "window centred" "$(window_origin)" 257,182
 
 # The skin outside the areas the show draws in: the effect area and the information line.
-mkdir "$work/previews"
-"$build/volmira-previews" "$work/previews" >/dev/null
-show_areas=(-fill black -draw "rectangle 5,39 260,230" -draw "rectangle 15,23 270,29")
-convert "$work/previews/skin.png" -fill white -draw "line 2,234 283,234" "${show_areas[@]}" \
-  "$work/expected.png"
+expected_skin "$build/volmira-previews" "$work" "$work/expected.png"
 skin_differences() {
   window_picture "$work/shown.png"
-  convert "$work/shown.png" "${show_areas[@]}" "$work/masked.png"
+  outside_show "$work/shown.png" "$work/masked.png"
   compare -metric AE "$work/masked.png" "$work/expected.png" null: 2>&1 || true
 }
 skin_shown() { [ "$(skin_differences)" = 0 ]; }

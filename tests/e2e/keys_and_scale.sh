@@ -33,14 +33,10 @@ eventually() {
   if wait_until 10 "$@"; then check "$name" holds holds; else check "$name" "not within 10 s" holds; fi
 }
 
-mkdir "$work/previews"
-"$build/volmira-previews" "$work/previews" >/dev/null
-show_areas=(-fill black -draw "rectangle 5,39 260,230" -draw "rectangle 15,23 270,29")
-convert "$work/previews/skin.png" -fill white -draw "line 2,234 283,234" "${show_areas[@]}" \
-  "$work/expected-skin.png"
+expected_skin "$build/volmira-previews" "$work" "$work/expected-skin.png"
 skin_shown() {
   shoot
-  convert "$work/skin-pixels.png" "${show_areas[@]}" "$work/skin-outside-show.png"
+  outside_show "$work/skin-pixels.png" "$work/skin-outside-show.png"
   [ "$(differing "$work/skin-outside-show.png" "$work/expected-skin.png")" = 0 ]
 }
 # The first paints may still be on their way.

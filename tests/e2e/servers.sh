@@ -3,6 +3,8 @@
 # for one test, and stops whatever the test started when it ends.
 #   source servers.sh BUILD_DIR
 
+source "$(dirname "${BASH_SOURCE[0]}")/skin_pictures.sh"
+
 build=$1
 work=$(mktemp -d)
 started=()
