@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
-#include <charconv>
-
+#include "app/whole_number.h"
 #include "volmira_version.h"
 
 namespace volmira {
@@ -10,11 +9,8 @@ namespace {
 
 // A whole number from 1 to max_window_scale, or 0.
 int32_t parse_scale(const std::string& text) {
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, failure] = std::from_chars(text.data(), end, value);
-  if (text.empty() || failure != std::errc() || stop != end) return 0;
-  return value >= 1 && value <= max_window_scale ? value : 0;
+  const std::optional<int32_t> value = parse_whole_number<int32_t>(text);
+  return value && *value >= 1 && *value <= max_window_scale ? *value : 0;
 }
 
 CommandLine refuse(std::string problem) {

@@ -1,8 +1,7 @@
 #include "app/headless_options.h"
 
-#include <charconv>
-
 #include "app/skin_controls.h"
+#include "app/whole_number.h"
 
 namespace volmira {
 
@@ -31,10 +30,8 @@ constexpr int32_t centre(PixelRange range) {
 
 // A whole decimal number of at least `minimum`, nothing else.
 std::optional<uint32_t> parse_count(const std::string& text, uint32_t minimum) {
-  uint32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, failure] = std::from_chars(text.data(), end, value);
-  if (text.empty() || failure != std::errc() || stop != end || value < minimum) return {};
+  const std::optional<uint32_t> value = parse_whole_number<uint32_t>(text);
+  if (!value || *value < minimum) return {};
   return value;
 }
 

@@ -1,17 +1,9 @@
 #include "tools/render_options.h"
 
-#include <charconv>
-#include <string_view>
+#include "app/whole_number.h"
 
 namespace volmira {
 namespace {
-
-std::optional<uint64_t> parse_whole_number(std::string_view text) {
-  uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return {};
-  return value;
-}
 
 std::optional<RenderFormat> parse_format(const std::string& text) {
   if (text == "wav") return RenderFormat::wav;
@@ -50,7 +42,7 @@ std::optional<RenderOptions> parse_render_options(const std::vector<std::string>
       options.format = *format;
     }
     if (option == "--tune" || option == "--frames") {
-      const auto number = parse_whole_number(value);
+      const auto number = parse_whole_number<uint64_t>(value);
       if (!number || (option == "--tune" && *number > UINT32_MAX)) {
         return reject(option + " needs a whole number, not \"" + value + "\"");
       }

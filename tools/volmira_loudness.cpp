@@ -9,7 +9,6 @@
 // how many random register histories each tune is rendered after (default 3, 0
 // skips that check).
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/whole_number.h"
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
 #include "tools/parallel_jobs.h"
@@ -53,12 +53,11 @@ struct Report {
 }
 
 int parse_count(std::string_view text, const char* option) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
+  const std::optional<int> value = parse_whole_number<int>(text);
+  if (!value || *value < 0) {
     reject(std::string(option) + " needs a whole number, not \"" + std::string(text) + "\"");
   }
-  return value;
+  return *value;
 }
 
 std::vector<uint16_t> catalogue_tunes() {

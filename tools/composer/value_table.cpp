@@ -1,8 +1,9 @@
 #include "tools/composer/value_table.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
+
+#include "app/whole_number.h"
 
 namespace volmira::composer {
 
@@ -16,12 +17,9 @@ int ValueTable::at(int frame) const {
 
 int read_number(std::string_view word) {
   if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || word.empty()) {
-    throw std::invalid_argument("not a number: \"" + std::string(word) + "\"");
-  }
-  return value;
+  const std::optional<int> value = parse_whole_number<int>(word);
+  if (!value) throw std::invalid_argument("not a number: \"" + std::string(word) + "\"");
+  return *value;
 }
 
 namespace {
