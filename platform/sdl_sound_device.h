@@ -33,6 +33,8 @@ class SdlSoundDevice : public SoundDevice {
   void start_thread(void (*body)(void*), void* argument) override;
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
   void wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) override;
+  // The wait for a played buffer sleeps until the device signals one.
+  void rest_after_frame() override {}
   void wait_for_wake(uint32_t limit_ms) override;
   void wake() override;
   // Writes "caption: text" to stderr, shows it in a message box, exits with status 1.

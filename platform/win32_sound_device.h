@@ -28,6 +28,8 @@ class Win32SoundDevice : public SoundDevice {
   void start_thread(void (*body)(void*), void* argument) override;
   void sleep_ms(uint32_t ms) override;
   void wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) override;
+  // The wait for a played buffer sleeps until the device signals one.
+  void rest_after_frame() override {}
   void wait_for_wake(uint32_t limit_ms) override;
   void wake() override { SetEvent(wake_event_); }
   // Writes "caption: text" to stderr, shows it in a message box, exits with status 1.

@@ -8,7 +8,6 @@ namespace {
 constexpr uint8_t envelope_register = 13;
 constexpr uint8_t keep_envelope = 255;     // in the envelope plane: do not restart it this frame
 constexpr uint32_t flush_positions = 128;  // one kernel span past the frame completes its samples
-constexpr uint32_t loop_pause_ms = 1;
 // Stopped or finished, the thread waits for the main thread to wake it with a tune;
 // should a wake be missed, it still looks again within a tune frame.
 constexpr uint32_t idle_wait_limit_ms = 20;
@@ -61,7 +60,7 @@ void MusicPlayer::audio_thread_loop(void* player) {
     if (self.stopped || self.finished) {
       self.device.wait_for_wake(idle_wait_limit_ms);
     } else {
-      self.device.sleep_ms(loop_pause_ms);
+      self.device.rest_after_frame();
     }
   }
 }

@@ -41,6 +41,11 @@ class SoundDevice {
     (void)limit_ms;
     sleep_ms(1);
   }
+  // The audio thread's pause after each frame it played. A device whose
+  // `wait_until_played` sleeps until the device signals may need none: once the
+  // ring is full the thread rests in that wait, and a pause between the frames
+  // that refill the ring would only wake it once more for each.
+  virtual void rest_after_frame() { sleep_ms(1); }
   // The audio thread's pause while it has nothing to play: until `wake` is called
   // (a call since the last wait counts) or about `limit_ms` milliseconds have
   // passed. A device that cannot be woken pauses for one millisecond, as the
