@@ -4,14 +4,17 @@
 # and system, % of one core) and wake-ups per second over the play, resident
 # memory over the play, the time from launch to each start-up phase and the
 # distribution of show-frame intervals (from the program's own report, asked for
-# with VOLMIRA_REPORT), then the start-up times of a few more launches with and
-# without a session bus.
+# with VOLMIRA_REPORT); then the same figures for platform_floor, a bare SDL program
+# with the same window, waits, paints and sound device but none of the work, which
+# shows what the platform costs on its own on this machine; then the start-up times
+# of a few more launches with and without a session bus.
 #   bench/desktop_bench.sh [program] [seconds of play] [launches]
 # Not part of scripts/test.sh: a measurement, not a test.
 set -euo pipefail
 [ -z "${VOLMIRA_BENCH_TRACE:-}" ] || set -x
 cd "$(dirname "$0")/.."
 program=$(realpath -m "${1:-build/volmira}")
+floor=$(dirname "$program")/platform_floor
 play_seconds=${2:-30}
 launches=${3:-5}
 if [ "${VOLMIRA_BENCH_SETUP:-1}" = 1 ]; then
@@ -69,51 +72,64 @@ thread_wakeups() {
 }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
-# Starts the program with its report on stderr, under the given command; the launch
-# time is taken just before the program is executed and its pid written to $work/pid.
+# Starts a program with its report on stderr: launch [COMMAND...] PROGRAM, the
+# program under the command; the launch time is taken just before the program is
+# executed and its pid written to $work/pid.
 launch() {
-  "$@" bash -c 'echo $$ >"$0"; VOLMIRA_REPORT=$(date +%s%N) exec "$1"' "$work/pid" "$program" &
+  local command=("${@:1:$#-1}")
+  "${command[@]}" bash -c 'echo $$ >"$0"; VOLMIRA_REPORT=$(date +%s%N) exec "$1"' "$work/pid" "${!#}" &
   launched=$!
   await test -s "$work/pid"
   app=$(cat "$work/pid")
   rm "$work/pid"
 }
 
-echo "== play: $play_seconds s of tune 114, $program"
-launch env 2>"$work/report.txt"
-pids+=($app)
-await grep -q "first paint" "$work/report.txt"
-sleep 2  # past start-up, into steady play
+# Plays for $play_seconds s past the first paint and prints CPU, wake-ups and
+# resident memory, whole and per thread: play_costs PROGRAM
+play_costs() {
+  launch env "$1" 2>"$work/report.txt"
+  pids+=($app)
+  await grep -q "first paint" "$work/report.txt"
+  sleep 2 # past start-up, into steady play
+  sample 0
+  rss_trace=()
+  for ((second = 0; second < play_seconds; ++second)); do
+    sleep 1
+    ((second % 5 == 4)) && rss_trace+=("$(rss_kb "$app")")
+  done
+  sample 1
+  threads=$(ls /proc/"$app"/task | wc -l)
+  kill -TERM "$app"
+  wait "$launched" || true
+  paste "$work/sample0" "$work/sample1" | awk -v threads="$threads" '{
+    s = ($10 - $5) / 1e9
+    printf "cpu            %.2f%% of one core (user+system)\n", 100 * ($6 - $1) / 1e9 / s
+    printf "sound server   %.2f%% of one core\n", 100 * ($8 - $3) / 1e9 / s
+    printf "wake-ups       %.0f/s over %d threads\n", ($7 - $2) / s, threads
+    printf "rss            %d kB at start, %d kB after %.0f s\n", $4, $9, s
+  }'
+  echo "rss every 5 s  ${rss_trace[*]} kB"
+  join "$work/threads0" "$work/threads1" |
+    awk -v s="$play_seconds" '{
+      printf "  thread %-12s %6.0f wake-ups/s %6.2f%% of one core\n", $2, ($6 - $3) / s,
+        100 * ($7 - $4) / 1e9 / s
+    }'
+}
 # Writes "cpu-ns wake-ups sound-server-cpu-ns rss-kB time-ns" and the thread list.
 sample() {
   echo "$(cpu_ns "$app") $(wakeups "$app") $(cpu_ns "$pulse_pid") $(rss_kb "$app")" \
     "$(date +%s%N)" >"$work/sample$1"
   thread_wakeups "$app" >"$work/threads$1"
 }
-sample 0
-rss_trace=()
-for ((second = 0; second < play_seconds; ++second)); do
-  sleep 1
-  ((second % 5 == 4)) && rss_trace+=("$(rss_kb "$app")")
-done
-sample 1
-threads=$(ls /proc/"$app"/task | wc -l)
-kill -TERM "$app"
-wait "$launched" || true
-paste "$work/sample0" "$work/sample1" | awk -v threads="$threads" '{
-  s = ($10 - $5) / 1e9
-  printf "cpu            %.2f%% of one core (user+system)\n", 100 * ($6 - $1) / 1e9 / s
-  printf "sound server   %.2f%% of one core\n", 100 * ($8 - $3) / 1e9 / s
-  printf "wake-ups       %.0f/s over %d threads\n", ($7 - $2) / s, threads
-  printf "rss            %d kB at start, %d kB after %.0f s\n", $4, $9, s
-}'
-echo "rss every 5 s  ${rss_trace[*]} kB"
-join "$work/threads0" "$work/threads1" |
-  awk -v s="$play_seconds" '{
-    printf "  thread %-12s %6.0f wake-ups/s %6.2f%% of one core\n", $2, ($6 - $3) / s,
-      100 * ($7 - $4) / 1e9 / s
-  }'
+
+echo "== play: $play_seconds s of tune 114, $program"
+play_costs "$program"
 sed 's/^volmira: //' "$work/report.txt"
+if [ -x "$floor" ]; then
+  echo "== the platform alone: $play_seconds s of $floor (same window, waits, paints" \
+    "and device, no work)"
+  play_costs "$floor"
+fi
 
 phase_time() { awk -v p="$1" '$0 ~ "^volmira: " p " " {print $(NF - 1)}' "$2"; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -122,7 +138,7 @@ start_up() {
   shift
   : >"$work/paints" && : >"$work/buffers"
   for _ in $(seq "$launches"); do
-    launch "$@" 2>"$work/launch.txt"
+    launch "$@" "$program" 2>"$work/launch.txt"
     await grep -q "first buffer queued" "$work/launch.txt"
     await grep -q "first paint" "$work/launch.txt"
     kill -TERM "$app"
