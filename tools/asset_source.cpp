@@ -22,4 +22,9 @@ std::string asset_source_dir(int argc, char** argv) {
   return argc > 2 ? argv[2] : VOLMIRA_ASSET_SOURCE_DIR;
 }
 
+int generator_usage(const char* program) {
+  std::fprintf(stderr, "usage: %s OUTDIR [SOURCE_DIR]\n", program);
+  return 2;
+}
+
 }  // namespace volmira

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/asset_output.h"
 #include "tools/asset_source.h"
 #include "tools/one_bit_image.h"
 #include "tools/stroke_pen.h"
@@ -28,9 +27,9 @@ struct BigFontParser {
   int glyph = -1;
   std::vector<bool> defined = std::vector<bool>(glyph_count, false);
 
+  // Inks the glyph drawn so far; the next glyph's header replaces the pen.
   void finish_glyph() {
     if (pen) pen->ink(font, 0, glyph * glyph_size, glyph_size);
-    pen.reset();
   }
 
   bool start_glyph(const std::string& line) {
@@ -108,13 +107,5 @@ std::optional<OneBitImage> draw_big_font(const std::vector<std::string>& lines) 
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR [SOURCE_DIR]\n", argv[0]);
-    return 2;
-  }
-  const auto lines = read_asset_source(asset_source_dir(argc, argv), "big_font.txt");
-  if (!lines) return 1;
-  const auto font = draw_big_font(*lines);
-  if (!font) return 1;
-  return write_asset(argv[1], big_font_id, font->bytes()) ? 0 : 1;
+  return generate_asset_from_source(argc, argv, "big_font.txt", big_font_id, draw_big_font);
 }

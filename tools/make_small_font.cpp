@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/asset_output.h"
 #include "tools/asset_source.h"
 #include "tools/one_bit_image.h"
 
@@ -75,13 +74,5 @@ std::optional<OneBitImage> parse_small_font(const std::vector<std::string>& line
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR [SOURCE_DIR]\n", argv[0]);
-    return 2;
-  }
-  const auto lines = read_asset_source(asset_source_dir(argc, argv), "small_font.txt");
-  if (!lines) return 1;
-  const auto font = parse_small_font(*lines);
-  if (!font) return 1;
-  return write_asset(argv[1], small_font_id, font->bytes()) ? 0 : 1;
+  return generate_asset_from_source(argc, argv, "small_font.txt", small_font_id, parse_small_font);
 }
