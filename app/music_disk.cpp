@@ -5,9 +5,13 @@
 
 namespace volmira {
 
+void open_disk_window(Application& application) {
+  application.create_window("Volmira by KVR", 286, 236);
+}
+
 int run_music_disk(Platform& platform) {
   auto* application = new Application(platform);
-  application->create_window("Volmira by KVR", 286, 236);
+  open_disk_window(*application);
   auto* show = new VisualShow(*application, platform.sound());
   application->follow_player(show->player->stopped);
   application->add_part(*show);

@@ -4,6 +4,12 @@
 
 namespace volmira {
 
+class Application;
+
+// Opens the disk's window, "Volmira by KVR" at 286 × 236: the first step of every
+// start-up, the desktop's, the page's and the scripted runs' alike.
+void open_disk_window(Application& application);
+
 // The start-up of the music disk on a desktop platform: the window, the show with
 // its player and audio thread, then the message loop until the user quits.
 // Returns the process's exit status. Everything it creates lives until the process

@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "app/headless_options.h"
+#include "app/music_disk.h"
 #include "app/scripted_run.h"
 #include "platform/web_platform.h"
 #include "platform/web_sound_device.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     platform->use_virtual_clock(script->tick_ms);
   }
   auto* application = new volmira::Application(*platform);
-  application->create_window("Volmira by KVR", 286, 236);
+  volmira::open_disk_window(*application);
   // The test mode counts the show frames its script goes by.
   volmira::FrameCountingHost* counting =
       script ? new volmira::FrameCountingHost(*application) : nullptr;

@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "app/headless_options.h"
+#include "app/music_disk.h"
 #include "app/scripted_run.h"
 #include "platform/headless_lockstep_platform.h"
 #include "platform/headless_platform.h"
@@ -38,7 +39,7 @@ int run(const HeadlessOptions& options) {
   platform.tick_ms = options.tick_ms;
 
   Application app(platform);
-  app.create_window("Volmira by KVR", 286, 236);
+  open_disk_window(app);
   FrameCountingHost host(app);
   VisualShow show(host, platform.sound());
   bool failed = false;
