@@ -2,21 +2,13 @@
 
 #include <cstring>
 
+#include "player/byte_writer.h"
+
 namespace volmira {
 namespace {
 
 uint16_t u16_at(const uint8_t* at) {
   return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-void put_u16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(static_cast<uint8_t>(value & 0xff));
-  out.push_back(static_cast<uint8_t>(value >> 8 & 0xff));
-}
-
-void put_text(std::vector<uint8_t>& out, const std::string& text) {
-  out.insert(out.end(), text.begin(), text.end());
-  out.push_back(0);
 }
 
 }  // namespace
@@ -54,8 +46,8 @@ TuneRecording tune_recording(const uint8_t* tune) {
 
 std::vector<uint8_t> tune_bytes_of(const TuneRecording& recording) {
   std::vector<uint8_t> out{'K', 'V', 'R', '!'};
-  put_u16(out, recording.frame_count);
-  put_u16(out, recording.loop_frame);
+  put_u16_little(out, recording.frame_count);
+  put_u16_little(out, recording.loop_frame);
   put_text(out, recording.title);
   put_text(out, recording.credit);
   out.insert(out.end(), recording.planes.begin(), recording.planes.end());

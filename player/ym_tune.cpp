@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/byte_reader.h"
+#include "player/byte_writer.h"
 
 namespace volmira {
 namespace {
@@ -11,23 +12,8 @@ namespace {
 constexpr size_t ym_registers = 16;
 constexpr uint32_t interleaved_attribute = 1;
 
-void put_u16_big(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(static_cast<uint8_t>(value >> 8 & 0xff));
-  out.push_back(static_cast<uint8_t>(value & 0xff));
-}
-
-void put_u32_big(std::vector<uint8_t>& out, uint32_t value) {
-  put_u16_big(out, value >> 16);
-  put_u16_big(out, value & 0xffff);
-}
-
 void put_chars(std::vector<uint8_t>& out, const char* chars) {
   out.insert(out.end(), chars, chars + std::strlen(chars));
-}
-
-void put_text(std::vector<uint8_t>& out, const std::string& text) {
-  out.insert(out.end(), text.begin(), text.end());
-  out.push_back(0);
 }
 
 // Rescales a period of registers `low` and `high` (its bits under `mask`) from a

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "assets/image_loader.h"
+#include "player/byte_writer.h"
 
 namespace volmira {
 namespace {
@@ -13,16 +14,6 @@ constexpr int info_header_bytes = 40;
 constexpr int trailing_bytes = 2;       // after the last stored row, as the embedded images have
 constexpr int pixels_per_metre = 2834;  // 72 dots per inch
 constexpr size_t full_palette = 256;
-
-void put_u16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put_u32(std::vector<uint8_t>& out, uint32_t value) {
-  put_u16(out, value & 0xFFFF);
-  put_u16(out, value >> 16);
-}
 
 }  // namespace
 
@@ -37,20 +28,20 @@ std::vector<uint8_t> encode_indexed_bitmap(const IndexedBitmap& bitmap, RowOrder
   out.reserve(file_size);
   out.push_back('_');
   out.push_back('M');
-  put_u32(out, file_size);
-  put_u32(out, 0);  // two reserved words
-  put_u32(out, data_offset);
-  put_u32(out, info_header_bytes);
-  put_u32(out, static_cast<uint32_t>(bitmap.width));
-  put_u32(out, static_cast<uint32_t>(bitmap.height));
-  put_u16(out, 1);  // planes
-  put_u16(out, 8);  // bits per pixel
-  put_u32(out, 0);  // uncompressed
-  put_u32(out, 0);  // image size, may be 0 when uncompressed
-  put_u32(out, pixels_per_metre);
-  put_u32(out, pixels_per_metre);
-  put_u32(out, colours_used);
-  put_u32(out, colours_used);  // important colours
+  put_u32_little(out, file_size);
+  put_u32_little(out, 0);  // two reserved words
+  put_u32_little(out, data_offset);
+  put_u32_little(out, info_header_bytes);
+  put_u32_little(out, static_cast<uint32_t>(bitmap.width));
+  put_u32_little(out, static_cast<uint32_t>(bitmap.height));
+  put_u16_little(out, 1);  // planes
+  put_u16_little(out, 8);  // bits per pixel
+  put_u32_little(out, 0);  // uncompressed
+  put_u32_little(out, 0);  // image size, may be 0 when uncompressed
+  put_u32_little(out, pixels_per_metre);
+  put_u32_little(out, pixels_per_metre);
+  put_u32_little(out, colours_used);
+  put_u32_little(out, colours_used);  // important colours
   for (const Rgb& colour : bitmap.palette) {
     out.insert(out.end(), {colour.b, colour.g, colour.r, 0});
   }

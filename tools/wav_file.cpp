@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "player/byte_writer.h"
+
 namespace volmira {
 namespace {
 
@@ -16,22 +18,15 @@ struct ChunkWriter {
   std::vector<uint8_t> bytes;
 
   void text(const char (&four)[5]) { bytes.insert(bytes.end(), four, four + 4); }
-  void u16(uint16_t value) {
-    bytes.push_back(value & 0xff);
-    bytes.push_back(value >> 8);
-  }
-  void u32(uint32_t value) {
-    u16(value & 0xffff);
-    u16(value >> 16);
-  }
+  void u16(uint16_t value) { put_u16_little(bytes, value); }
+  void u32(uint32_t value) { put_u32_little(bytes, value); }
   // An INFO entry: the text with its terminator, padded to an even size that the
   // entry's own size does not count.
   void info(const char (&id)[5], const std::string& value) {
     if (value.empty()) return;
     text(id);
     u32(static_cast<uint32_t>(value.size() + 1));
-    bytes.insert(bytes.end(), value.begin(), value.end());
-    bytes.push_back(0);
+    put_text(bytes, value);
     if (bytes.size() % 2) bytes.push_back(0);
   }
   void chunk(const char (&id)[5], const std::vector<uint8_t>& body) {
