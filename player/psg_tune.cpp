@@ -122,7 +122,7 @@ const char* read_psg(const uint8_t* data, size_t size, TuneRecording& recording)
   recording.planes.resize(tune_register_planes * recording.frame_count);
   for (size_t frame = 0; frame < recording.frame_count; ++frame) {
     for (size_t reg = 0; reg < tune_register_planes; ++reg) {
-      recording.planes[reg * recording.frame_count + frame] = collector.frames[frame][reg];
+      recording.value(reg, frame) = collector.frames[frame][reg];
     }
   }
   return nullptr;

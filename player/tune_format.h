@@ -30,6 +30,7 @@ struct TuneRecording {
   std::vector<uint8_t> planes;
 
   uint8_t value(size_t reg, size_t frame) const { return planes[reg * frame_count + frame]; }
+  uint8_t& value(size_t reg, size_t frame) { return planes[reg * frame_count + frame]; }
 };
 
 // The parts of a well-formed tune (see tune_format_problem).

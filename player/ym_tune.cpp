@@ -20,14 +20,14 @@ void put_chars(std::vector<uint8_t>& out, const char* chars) {
 // chip at `clock` to the player's chip, rounding to the nearest period it can hold.
 void rescale_period(TuneRecording& tune, size_t frame, int low, int high, uint32_t mask,
                     uint32_t clock) {
-  uint8_t& low_byte = tune.planes[low * tune.frame_count + frame];
+  uint8_t& low_byte = tune.value(low, frame);
   uint32_t period = low_byte;
-  if (high >= 0) period |= tune.planes[high * tune.frame_count + frame] << 8;
+  if (high >= 0) period |= tune.value(high, frame) << 8;
   period &= mask;
   const uint64_t scaled = (uint64_t{period} * ym_chip_clock + clock / 2) / clock;
   const uint32_t fitted = static_cast<uint32_t>(std::min<uint64_t>(scaled, mask));
   low_byte = static_cast<uint8_t>(fitted & 0xff);
-  if (high >= 0) tune.planes[high * tune.frame_count + frame] = static_cast<uint8_t>(fitted >> 8);
+  if (high >= 0) tune.value(high, frame) = static_cast<uint8_t>(fitted >> 8);
 }
 
 void rescale_to_player_clock(TuneRecording& tune, uint32_t clock) {
@@ -47,7 +47,7 @@ void take_frames(const uint8_t* frames, bool interleaved, TuneRecording& tune) {
   tune.planes.resize(tune_register_planes * count);
   for (size_t reg = 0; reg < tune_register_planes; ++reg) {
     for (size_t frame = 0; frame < count; ++frame) {
-      tune.planes[reg * count + frame] =
+      tune.value(reg, frame) =
           interleaved ? frames[reg * count + frame] : frames[frame * ym_registers + reg];
     }
   }
