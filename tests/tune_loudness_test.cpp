@@ -68,7 +68,7 @@ TEST_P(TuneHistory, SoundsTheSameAfterAnyRegisterHistory) {
   for (const uint32_t seed : history_seeds) {
     const std::vector<uint8_t> history = random_history(seed);
     const HistoryDeviation deviation =
-        history_deviation(fresh, frame_levels(render_tune(tune, &history)));
+        history_deviation(fresh, frame_levels(render_tune(tune, {}, &history)));
     std::printf("history %u: %+.2f .. %+.2f dB\n", seed, deviation.low_db, deviation.high_db);
     EXPECT_GE(deviation.low_db, -widest_history_db) << "history " << seed;
     EXPECT_LE(deviation.high_db, widest_history_db) << "history " << seed;

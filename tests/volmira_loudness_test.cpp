@@ -8,8 +8,8 @@
 #include <string>
 
 #include "assets/asset_lookup.h"
-#include "tools/tune_history.h"
 #include "tools/tune_loudness.h"
+#include "tools/tune_playback.h"
 
 namespace volmira {
 namespace {

@@ -1,11 +1,8 @@
 #include "tools/tune_history.h"
 
 #include <algorithm>
-#include <memory>
 #include <random>
 
-#include "platform/headless_sound_device.h"
-#include "sound/music_player.h"
 #include "tools/tune_loudness.h"
 #include "tools/tune_playback.h"
 
@@ -34,17 +31,6 @@ std::vector<uint8_t> random_history(uint32_t seed) {
     if (restart(random)) frame[13] = no_restart;  // the envelope restarts in one frame of 8
   }
   return tune_of_registers(frames);
-}
-
-std::vector<uint8_t> render_tune(const uint8_t* tune, const std::vector<uint8_t>* history) {
-  HeadlessSoundDevice device;
-  auto player = std::make_unique<MusicPlayer>(device);
-  if (history) {
-    player->load_tune_data(history->data());
-    play_loaded_tune(*player, device);
-  }
-  player->load_tune_data(tune);
-  return play_loaded_tune(*player, device);
 }
 
 HistoryDeviation history_deviation(const std::vector<double>& fresh_levels,

@@ -7,14 +7,11 @@ namespace volmira {
 
 // The chip keeps its counters, tone flip-flops and noise register from one tune
 // to the next. These render a tune after a random register history, as if
-// another tune had played before it, and compare the result with a fresh render.
+// another tune had played before it (`render_tune` with a history), and compare
+// the result with a fresh render.
 
 // A tune of random register frames (a few seconds), the same for the same seed.
 std::vector<uint8_t> random_history(uint32_t seed);
-
-// Renders `tune` through a fresh player, after playing `history` when given.
-std::vector<uint8_t> render_tune(const uint8_t* tune,
-                                 const std::vector<uint8_t>* history = nullptr);
 
 // How far the frame levels after a history lie from the fresh ones, in dB, over
 // the frames that sound in the fresh render: the 5th and 95th percentiles.

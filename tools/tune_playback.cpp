@@ -1,10 +1,15 @@
 #include "tools/tune_playback.h"
 
 #include <cstdio>
+#include <memory>
+
+#include "platform/headless_sound_device.h"
 
 #include "player/tune_format.h"
 
 namespace volmira {
+
+namespace {
 
 std::vector<uint8_t> play_loaded_tune(MusicPlayer& player, HeadlessSoundDevice& device,
                                       std::optional<uint64_t> frames) {
@@ -12,6 +17,21 @@ std::vector<uint8_t> play_loaded_tune(MusicPlayer& player, HeadlessSoundDevice& 
     player.play_frame();
   }
   return device.take_recording();
+}
+
+}  // namespace
+
+std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& settings,
+                                 const std::vector<uint8_t>* history) {
+  HeadlessSoundDevice device;
+  auto player = std::make_unique<MusicPlayer>(device);
+  if (settings.mono) player->use_mono();
+  if (history) {
+    player->load_tune_data(history->data());
+    play_loaded_tune(*player, device, std::nullopt);
+  }
+  player->load_tune_data(tune);
+  return play_loaded_tune(*player, device, settings.frames);
 }
 
 std::optional<std::string> read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes) {

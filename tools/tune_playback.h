@@ -6,15 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_sound_device.h"
 #include "sound/music_player.h"
 
 namespace volmira {
 
-// Plays the tune loaded into `player` until it is finished or `frames` buffers
-// are out, and hands over what the device received, buffers back to back.
-std::vector<uint8_t> play_loaded_tune(MusicPlayer& player, HeadlessSoundDevice& device,
-                                      std::optional<uint64_t> frames = std::nullopt);
+// How `render_tune` plays a tune: for at most `frames` buffers, in mono or stereo.
+struct RenderSettings {
+  std::optional<uint64_t> frames;
+  bool mono = false;
+};
+
+// Plays `tune` through a fresh player until it is finished or the frames are out,
+// and hands over what the device received of it, buffers back to back. A
+// `history` plays to its end on the same player first, as another tune before it
+// would: the chip keeps its counters from one tune to the next.
+std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& settings = {},
+                                 const std::vector<uint8_t>* history = nullptr);
 
 // Reads a whole file into `bytes`; on failure returns why ("cannot read ...").
 std::optional<std::string> read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes);

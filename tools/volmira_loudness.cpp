@@ -112,7 +112,7 @@ void measure(Report& report, int histories) {
   for (int h = 0; h < histories; ++h) {
     const std::vector<uint8_t> history = random_history(static_cast<uint32_t>(h + 1));
     const HistoryDeviation deviation =
-        history_deviation(fresh_levels, frame_levels(render_tune(report.tune, &history)));
+        history_deviation(fresh_levels, frame_levels(render_tune(report.tune, {}, &history)));
     report.history.low_db = std::min(report.history.low_db, deviation.low_db);
     report.history.high_db = std::max(report.history.high_db, deviation.high_db);
   }

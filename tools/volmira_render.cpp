@@ -92,13 +92,8 @@ Tune tune_from_file(const std::string& path) {
   return tune;
 }
 
-// Plays until the tune is finished or `frames` buffers are out; returns them back to back.
 std::vector<uint8_t> render(const RenderOptions& request, const Tune& tune) {
-  HeadlessSoundDevice device;
-  auto player = std::make_unique<MusicPlayer>(device);
-  if (request.mono) player->use_mono();
-  player->load_tune_data(tune.bytes.data());
-  return play_loaded_tune(*player, device, request.frames);
+  return render_tune(tune.bytes.data(), {.frames = request.frames, .mono = request.mono});
 }
 
 // The text without the spaces that pad it at either end.

@@ -1,12 +1,9 @@
 // A tune file as volmira-render --file takes it: the format check, and for bytes
 // it accepts, the player loading them and playing their first frames.
 
-#include <memory>
 #include <vector>
 
-#include "platform/headless_sound_device.h"
 #include "player/tune_format.h"
-#include "sound/music_player.h"
 #include "tools/tune_playback.h"
 
 namespace {
@@ -20,9 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (volmira::tune_format_problem(data, size)) return 0;
   // An exactly sized copy, so that any read past the tune is caught.
   const std::vector<uint8_t> tune(data, data + size);
-  volmira::HeadlessSoundDevice device;
-  auto player = std::make_unique<volmira::MusicPlayer>(device);
-  player->load_tune_data(tune.data());
-  volmira::play_loaded_tune(*player, device, frames_played);
+  volmira::render_tune(tune.data(), {.frames = frames_played});
   return 0;
 }
