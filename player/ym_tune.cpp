@@ -24,14 +24,14 @@ void rescale_period(TuneRecording& tune, size_t frame, int low, int high, uint32
   uint32_t period = low_byte;
   if (high >= 0) period |= tune.value(high, frame) << 8;
   period &= mask;
-  const uint64_t scaled = (uint64_t{period} * ym_chip_clock + clock / 2) / clock;
+  const uint64_t scaled = (uint64_t{period} * MusicPlayer::chip_clock_hz + clock / 2) / clock;
   const uint32_t fitted = static_cast<uint32_t>(std::min<uint64_t>(scaled, mask));
   low_byte = static_cast<uint8_t>(fitted & 0xff);
   if (high >= 0) tune.value(high, frame) = static_cast<uint8_t>(fitted >> 8);
 }
 
 void rescale_to_player_clock(TuneRecording& tune, uint32_t clock) {
-  if (clock == ym_chip_clock) return;
+  if (clock == MusicPlayer::chip_clock_hz) return;
   for (size_t frame = 0; frame < tune.frame_count; ++frame) {
     for (int channel = 0; channel < 3; ++channel) {
       rescale_period(tune, frame, 2 * channel, 2 * channel + 1, 0xfff, clock);
@@ -65,7 +65,7 @@ std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string&
   put_u32_big(out, recording.frame_count);
   put_u32_big(out, interleaved_attribute);
   put_u16_big(out, 0);  // no digidrums
-  put_u32_big(out, ym_chip_clock);
+  put_u32_big(out, MusicPlayer::chip_clock_hz);
   put_u16_big(out, ym_frame_rate);
   put_u32_big(out, recording.loop_frame);
   put_u16_big(out, 0);  // no extra data

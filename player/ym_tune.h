@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/tune_format.h"
+#include "sound/music_player.h"
 
 namespace volmira {
 
@@ -13,8 +14,8 @@ namespace volmira {
 // header ("YM5!" or "YM6!", "LeOnArD!", frame count, attributes, digidrums, chip
 // clock, frame rate, loop frame, extra data), three 0-terminated texts (song
 // name, author, comment), the frames and "End!". Register 13 = 255 means the
-// envelope shape is not written in that frame, as in the tune.
-constexpr uint32_t ym_chip_clock = 1774400;
+// envelope shape is not written in that frame, as in the tune. Files are written
+// for the player's chip clock, and periods of others are scaled to it.
 constexpr uint16_t ym_frame_rate = 50;
 
 // The largest unpacked YM file taken in: the 16 registers of the most frames a

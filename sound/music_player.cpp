@@ -9,7 +9,6 @@ namespace {
 // 64 output positions per sample.
 constexpr uint32_t time_units_per_frame = 71680;
 constexpr uint32_t output_sample_rate = 44100;
-constexpr uint32_t chip_clock_hz = 1774400;
 constexpr uint32_t tune_frame_rate = 50;
 constexpr uint32_t channel_amplitude = 8000;  // one channel at full volume and full pan
 constexpr uint32_t positions_per_frame = 882 * 64;

@@ -14,6 +14,7 @@ namespace volmira {
 // named beside them.
 struct MusicPlayer {
   static constexpr int register_count = 14;
+  static constexpr uint32_t chip_clock_hz = 1774400;  // the clock the tunes' periods count
   static constexpr int ring_slots = 6;
   static constexpr uint32_t slot_bytes = 3528;  // 882 stereo samples of 4 bytes
 

@@ -54,10 +54,6 @@ class FirstMember {
 
 }  // namespace
 
-bool looks_like_lha(const uint8_t* data, size_t size) {
-  return size >= 7 && data[2] == '-' && data[3] == 'l' && data[6] == '-';
-}
-
 const char* unpack_first_lha_member(const uint8_t* data, size_t size, size_t largest_bytes,
                                     std::vector<uint8_t>& contents) {
   // liblhasa checks a member's checksum only in a pass of its own, so the member

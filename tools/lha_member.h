@@ -7,7 +7,9 @@
 namespace volmira {
 
 // True when the bytes start like an LHA archive: a header whose method is "-lXX-".
-bool looks_like_lha(const uint8_t* data, size_t size);
+inline bool looks_like_lha(const uint8_t* data, size_t size) {
+  return size >= 7 && data[2] == '-' && data[3] == 'l' && data[6] == '-';
+}
 
 // Unpacks the first file of an LHA archive into `contents`, through liblhasa;
 // returns why it cannot, or null. A file that declares more than `largest_bytes`

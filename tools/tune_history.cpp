@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "player/tune_format.h"
 #include "tools/tune_loudness.h"
 #include "tools/tune_playback.h"
 
@@ -10,7 +11,6 @@ namespace volmira {
 namespace {
 
 constexpr int shortest_history = 50, longest_history = 250;  // frames
-constexpr uint8_t no_restart = 255;
 
 double percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
@@ -28,7 +28,8 @@ std::vector<uint8_t> random_history(uint32_t seed) {
   std::uniform_int_distribution<int> byte(0, 255), restart(0, 7);
   for (RegisterValues& frame : frames) {
     for (uint8_t& value : frame) value = static_cast<uint8_t>(byte(random));
-    if (restart(random)) frame[13] = no_restart;  // the envelope restarts in one frame of 8
+    if (restart(random))
+      frame[13] = envelope_not_written;  // the envelope restarts in one frame of 8
   }
   return tune_of_registers(frames);
 }

@@ -57,14 +57,15 @@ std::optional<std::string> read_tune_file(const std::string& path, std::vector<u
 }
 
 std::vector<uint8_t> tune_of_registers(const std::vector<RegisterValues>& frames) {
-  const size_t count = frames.size();
-  std::vector<uint8_t> tune = {
-      'K', 'V', 'R', '!', static_cast<uint8_t>(count & 0xff), static_cast<uint8_t>(count >> 8),
-      0,   0,   0,   0};
-  for (size_t reg = 0; reg < tune_register_planes; ++reg) {
-    for (const RegisterValues& frame : frames) tune.push_back(frame[reg]);
+  TuneRecording recording;
+  recording.frame_count = static_cast<uint32_t>(frames.size());
+  recording.planes.resize(tune_register_planes * frames.size());
+  for (size_t frame = 0; frame < frames.size(); ++frame) {
+    for (size_t reg = 0; reg < tune_register_planes; ++reg) {
+      recording.value(reg, frame) = frames[frame][reg];
+    }
   }
-  return tune;
+  return tune_bytes_of(recording);
 }
 
 }  // namespace volmira

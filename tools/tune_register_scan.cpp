@@ -1,43 +1,25 @@
 #include "tools/tune_register_scan.h"
 
-#include <array>
-#include <cstring>
-
 #include "player/tune_format.h"
+#include "sound/music_player.h"
 
 namespace volmira {
 namespace {
-
-constexpr int chip_clock = 1774400;
-constexpr uint8_t no_restart = 255;
 
 struct ChannelSound {
   int period = 0, amplitude = 0, tone = 0, noise = 0, envelope_period = 0;
   bool operator==(const ChannelSound&) const = default;
 };
 
-struct Planes {
-  const uint8_t* base;
-  int frames;
-  int at(int reg, int frame) const { return base[reg * frames + frame]; }
-};
-
-Planes planes_of(const uint8_t* tune) {
-  const char* title = reinterpret_cast<const char*>(tune + tune_header_bytes);
-  const char* credit = title + std::strlen(title) + 1;
-  const auto* base = reinterpret_cast<const uint8_t*>(credit + std::strlen(credit) + 1);
-  return {base, tune[4] | tune[5] << 8};
-}
-
-ChannelSound sound_of(const Planes& planes, int frame, int c) {
+ChannelSound sound_of(const TuneRecording& tune, int frame, int c) {
   ChannelSound sound;
-  sound.period = planes.at(2 * c, frame) | (planes.at(2 * c + 1, frame) & 15) << 8;
-  sound.amplitude = planes.at(8 + c, frame) & 31;
-  const int mixer = planes.at(7, frame);
+  sound.period = tune.value(2 * c, frame) | (tune.value(2 * c + 1, frame) & 15) << 8;
+  sound.amplitude = tune.value(8 + c, frame) & 31;
+  const int mixer = tune.value(7, frame);
   sound.tone = !(mixer >> c & 1);
   sound.noise = !(mixer >> (3 + c) & 1);
   if (sound.amplitude & 16) {
-    sound.envelope_period = planes.at(11, frame) | planes.at(12, frame) << 8;
+    sound.envelope_period = tune.value(11, frame) | tune.value(12, frame) << 8;
   }
   return sound;
 }
@@ -49,15 +31,17 @@ bool sounds(const ChannelSound& sound) {
 
 }  // namespace
 
-RegisterScan scan_registers(const uint8_t* tune) {
-  const Planes planes = planes_of(tune);
+RegisterScan scan_registers(const uint8_t* tune_bytes) {
+  const TuneRecording tune = tune_recording(tune_bytes);
+  const int frame_count = static_cast<int>(tune.frame_count);
   RegisterScan scan;
-  const int lowest_period = chip_clock / (16 * highest_tone_hz);  // 52: 2133 Hz
+  const int lowest_period =
+      static_cast<int>(MusicPlayer::chip_clock_hz) / (16 * highest_tone_hz);  // 52: 2133 Hz
   for (int c = 0; c < 3; ++c) {
     ChannelSound held;
     int run = 0, run_start = 0;
-    for (int f = 0; f < planes.frames; ++f) {
-      const ChannelSound sound = sound_of(planes, f, c);
+    for (int f = 0; f < frame_count; ++f) {
+      const ChannelSound sound = sound_of(tune, f, c);
       if (!sounds(sound)) {
         run = 0;
         continue;
@@ -66,7 +50,7 @@ RegisterScan scan_registers(const uint8_t* tune) {
         scan.first_sounding_frame = f;
       }
       if (sound.tone && sound.period <= lowest_period) ++scan.high_tone_frames;
-      const bool restarted = (sound.amplitude & 16) && planes.at(13, f) != no_restart;
+      const bool restarted = (sound.amplitude & 16) && tune.value(13, f) != envelope_not_written;
       if (run > 0 && sound == held && !restarted) {
         ++run;
       } else {

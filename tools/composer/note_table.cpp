@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "sound/music_player.h"
+
 namespace volmira::composer {
 
 namespace {
-constexpr double chip_clock = 1774400.0;
+constexpr double chip_clock = MusicPlayer::chip_clock_hz;
 constexpr double tone_divider = 16.0;  // the tone flip-flop toggles every period ticks of 8 clocks
 constexpr double a4_hertz = 440.0;
 constexpr int pitch_class_of_letter[7] = {9, 11, 0, 2, 4, 5, 7};  // A..G
