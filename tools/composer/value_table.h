@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "player/tune_format.h"
+
 namespace volmira::composer {
 
-// A tune holds at most 65535 frames and each row lasts at least one: no table or
-// track longer than this is ever played to its end, and a longer one is refused
-// before it fills the memory.
-constexpr int64_t longest_sequence = 65535;
+// Each row lasts at least one of the tune's frames: no table or track longer than
+// a tune is ever played to its end, and a longer one is refused before it fills
+// the memory.
+constexpr int64_t longest_sequence = tune_max_frames;
 
 // Per-frame values of an instrument or ornament: after the last value the table
 // goes on from `loop` for ever, or holds its last value when there is no loop.
