@@ -139,6 +139,15 @@ await_exit() {
   fi
 }
 
+# box_shown CAPTION: true once the program's message box with this caption is
+# shown, its window id then in $box. The box has a name but no class, which
+# xdotool's search passes over.
+box_shown() {
+  local info
+  info=$(xwininfo -name "$1" 2>/dev/null) && grep -q IsViewable <<<"$info" &&
+    box=$(awk '/Window id/ {print $4}' <<<"$info")
+}
+
 window_origin() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
 
 # click_at X Y: a left click at this position in the window.

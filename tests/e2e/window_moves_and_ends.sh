@@ -22,13 +22,7 @@ export XDG_RUNTIME_DIR=$work/empty-runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 launch_volmira
 said_no_sound() { grep -q "waveOutOpen FAILED!" "$work/volmira.err"; }
-# The box has a name but no class, which xdotool's search passes over.
-box_shown() {
-  local info
-  info=$(xwininfo -name "bug..." 2>/dev/null) && grep -q IsViewable <<<"$info" &&
-    box=$(awk '/Window id/ {print $4}' <<<"$info")
-}
-wait_until 10 said_no_sound && wait_until 10 box_shown
+wait_until 10 said_no_sound && wait_until 10 box_shown "bug..."
 # The box waits for its OK.
 xdotool windowfocus --sync "$box" key Return
 await_exit 5
