@@ -4,11 +4,12 @@
 # unit tests, which CTest runs under Wine (ctest --test-dir build/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# wine32 is an i386 package; once the architecture is added it is missing, and
+# setup.sh's own update fetches the i386 lists.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo dpkg --add-architecture i386
-  $sudo apt-get update -q
 fi
 scripts/setup.sh g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
 scripts/build.sh build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
