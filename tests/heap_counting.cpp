@@ -5,15 +5,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/sanitizer_build.h"
+
 // Under a sanitizer its own allocator stays, with a hook that counts; otherwise
 // the global allocation functions are replaced by counting ones.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VOLMIRA_SANITIZED_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VOLMIRA_SANITIZED_HEAP 1
-#endif
-#endif
+#define VOLMIRA_SANITIZED_HEAP (VOLMIRA_ADDRESS_SANITIZED || VOLMIRA_THREAD_SANITIZED)
 
 namespace {
 
@@ -22,7 +18,7 @@ thread_local uint64_t counted = 0;
 
 }  // namespace
 
-#ifdef VOLMIRA_SANITIZED_HEAP
+#if VOLMIRA_SANITIZED_HEAP
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
                                                                              std::size_t),
