@@ -6,16 +6,6 @@
 
 namespace volmira {
 
-namespace {
-
-// Halving rounded toward minus infinity, so that a screen smaller than the window
-// still centres it.
-int32_t centred(int32_t screen_extent, int32_t window_extent) {
-  return (screen_extent - window_extent) >> 1;
-}
-
-}  // namespace
-
 Application::Application(Platform& platform) : platform(platform) {
   perf_frequency = platform.counter_frequency();
   if (perf_frequency == 0) fatal_error("QPF failed!");

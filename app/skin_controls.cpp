@@ -74,10 +74,11 @@ MessageResult Application::handle_message(const Message& message) {
     case MessageKind::mouse_move:
       on_mouse_move();
       return MessageResult::default_handling;
-    case MessageKind::left_button_down:
-      on_mouse_down(static_cast<int32_t>(message.second & 0xFFFFu),
-                    static_cast<int32_t>(message.second >> 16));
+    case MessageKind::left_button_down: {
+      const Point at = unpack_position(message.second);
+      on_mouse_down(at.x, at.y);
       return MessageResult::handled;
+    }
     case MessageKind::left_button_up:
       on_mouse_up();
       return MessageResult::handled;

@@ -2,20 +2,6 @@
 
 namespace volmira {
 
-namespace {
-
-bool is_mouse_message(MessageKind kind) {
-  return kind == MessageKind::mouse_move || kind == MessageKind::left_button_down ||
-         kind == MessageKind::left_button_up;
-}
-
-Point client_position(const Message& message) {
-  return {static_cast<int32_t>(message.second & 0xFFFFu),
-          static_cast<int32_t>(message.second >> 16)};
-}
-
-}  // namespace
-
 HeadlessPlatform::HeadlessPlatform(SoundDevice& sound_device) : sound_device(sound_device) {}
 
 void HeadlessPlatform::queue(const Message& message, uint32_t after_sleeps) {
@@ -42,7 +28,7 @@ bool HeadlessPlatform::take_scripted(Message& message) {
     if (it->after_sleeps > sleeps) continue;
     message = it->message;
     script.erase(it);
-    if (is_mouse_message(message.kind)) cursor = client_to_screen(client_position(message));
+    if (is_mouse_message(message.kind)) cursor = client_to_screen(unpack_position(message.second));
     return true;
   }
   return false;
@@ -80,10 +66,6 @@ void HeadlessPlatform::move_window(Point window_origin) {
 void HeadlessPlatform::sleep_ms(uint32_t) {
   now += tick_ms;
   ++sleeps;
-}
-
-void HeadlessPlatform::start_thread(void (*body)(void*), void* argument) {
-  sound_device.start_thread(body, argument);
 }
 
 void HeadlessPlatform::message_box(const char* text, const char* caption) {

@@ -74,7 +74,6 @@ class HeadlessPlatform : public Platform {
   uint32_t time_ms() override { return now; }
   int64_t counter_frequency() override { return frequency; }
   void sleep_ms(uint32_t ms) override;
-  void start_thread(void (*body)(void*), void* argument) override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
 

@@ -71,6 +71,24 @@ constexpr uint32_t pack_position(int32_t x, int32_t y) {
   return (static_cast<uint32_t>(x) & 0xFFFFu) | (static_cast<uint32_t>(y) << 16);
 }
 
+// The client position a mouse message carries: each half read as unsigned.
+constexpr Point unpack_position(uint32_t packed) {
+  return {static_cast<int32_t>(packed & 0xFFFFu), static_cast<int32_t>(packed >> 16)};
+}
+
+// The messages whose second parameter is a packed client position.
+constexpr bool is_mouse_message(MessageKind kind) {
+  return kind == MessageKind::mouse_move || kind == MessageKind::left_button_down ||
+         kind == MessageKind::left_button_up;
+}
+
+// Where a window of `window_extent` starts on a screen of `screen_extent` to be
+// centred: halving rounded toward minus infinity, so that a screen smaller than
+// the window still centres it.
+constexpr int32_t centred(int32_t screen_extent, int32_t window_extent) {
+  return (screen_extent - window_extent) >> 1;
+}
+
 // Everything the application takes from the system: one window and its messages,
 // the pixel surface shown in it, clocks, sleep, threads, the message box and the
 // sound device. Called from the main thread only, except `message_box` and the
@@ -128,8 +146,9 @@ class Platform {
   // required of a backend; the desktop one measures the intervals for its report.
   virtual void note_show_frame() {}
 
-  // --- threads: starts body(argument) at once, at the highest priority granted
-  virtual void start_thread(void (*body)(void*), void* argument) = 0;
+  // --- threads: starts body(argument) at once, at the highest priority granted.
+  // The sound device owns the thread service: the audio thread is its one user.
+  void start_thread(void (*body)(void*), void* argument) { sound().start_thread(body, argument); }
 
   // --- message box: shows the text with an OK button; returns when it is closed
   virtual void message_box(const char* text, const char* caption) = 0;

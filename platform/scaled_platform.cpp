@@ -4,19 +4,6 @@
 
 namespace volmira {
 
-namespace {
-
-bool has_position(MessageKind kind) {
-  return kind == MessageKind::mouse_move || kind == MessageKind::left_button_down ||
-         kind == MessageKind::left_button_up;
-}
-
-int32_t centred(int32_t screen_extent, int32_t window_extent) {
-  return (screen_extent - window_extent) >> 1;
-}
-
-}  // namespace
-
 ScaledPlatform::ScaledPlatform(Platform& inner, int32_t scale)
     : inner_(inner), scale_(std::clamp(scale, int32_t{1}, max_scale)) {}
 
@@ -31,9 +18,8 @@ bool ScaledPlatform::create_window(const char* title, Point origin, int32_t widt
 
 bool ScaledPlatform::peek_message(Message& message) {
   if (!inner_.peek_message(message)) return false;
-  if (has_position(message.kind)) {
-    last_mouse_ = {static_cast<int32_t>(message.second & 0xFFFFu),
-                   static_cast<int32_t>(message.second >> 16)};
+  if (is_mouse_message(message.kind)) {
+    last_mouse_ = unpack_position(message.second);
     last_mouse_client_ = {last_mouse_.x / scale_, last_mouse_.y / scale_};
     message.second = pack_position(last_mouse_client_.x, last_mouse_client_.y);
   }

@@ -48,9 +48,6 @@ class ScaledPlatform : public Platform {
   int64_t counter_frequency() override { return inner_.counter_frequency(); }
   void sleep_ms(uint32_t ms) override { inner_.sleep_ms(ms); }
   void note_show_frame() override { inner_.note_show_frame(); }
-  void start_thread(void (*body)(void*), void* argument) override {
-    inner_.start_thread(body, argument);
-  }
   void message_box(const char* text, const char* caption) override {
     inner_.message_box(text, caption);
   }

@@ -280,11 +280,6 @@ int64_t SdlPlatform::counter_frequency() {
   return static_cast<int64_t>(SDL_GetPerformanceFrequency());
 }
 
-// The sound device owns the thread service: the audio thread is its one user.
-void SdlPlatform::start_thread(void (*body)(void*), void* argument) {
-  sound_device.start_thread(body, argument);
-}
-
 void SdlPlatform::message_box(const char* text, const char* caption) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }

@@ -38,7 +38,6 @@ class SdlPlatform : public Platform {
   int64_t counter_frequency() override;
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
   void note_show_frame() override;
-  void start_thread(void (*body)(void*), void* argument) override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
 

@@ -28,16 +28,6 @@ static_assert(static_cast<int>(MessageKind::mouse_move) == 4);
 static_assert(static_cast<int>(MessageKind::left_button_down) == 5);
 static_assert(static_cast<int>(MessageKind::left_button_up) == 6);
 
-Point client_position(const Message& message) {
-  return {static_cast<int32_t>(message.second & 0xFFFFu),
-          static_cast<int32_t>(message.second >> 16)};
-}
-
-bool is_mouse_message(MessageKind kind) {
-  return kind == MessageKind::mouse_move || kind == MessageKind::left_button_down ||
-         kind == MessageKind::left_button_up;
-}
-
 }  // namespace
 
 WebPlatform::WebPlatform(SoundDevice& sound_device) : sound_device_(sound_device) {
@@ -64,7 +54,7 @@ void WebPlatform::deliver_through_page(const Message& message) {
     queue(message);
     return;
   }
-  const Point at = client_position(message);
+  const Point at = unpack_position(message.second);
   volmira_web_dispatch_mouse(message.kind == MessageKind::left_button_down, at.x, at.y);
 }
 
@@ -82,7 +72,7 @@ bool WebPlatform::peek_message(Message& message) {
   if (!queued_.empty()) {
     message = queued_.front();
     queued_.pop_front();
-    if (is_mouse_message(message.kind)) cursor_ = client_to_screen(client_position(message));
+    if (is_mouse_message(message.kind)) cursor_ = client_to_screen(unpack_position(message.second));
     return true;
   }
   if (quit_posted_) {
@@ -136,10 +126,6 @@ void WebPlatform::sleep_ms(uint32_t ms) {
   } else {
     pause_ms_ = ms;
   }
-}
-
-void WebPlatform::start_thread(void (*body)(void*), void* argument) {
-  sound_device_.start_thread(body, argument);
 }
 
 void WebPlatform::message_box(const char* text, const char* caption) {

@@ -64,7 +64,6 @@ class WebPlatform : public Platform {
   uint32_t time_ms() override;
   int64_t counter_frequency() override { return microseconds; }
   void sleep_ms(uint32_t ms) override;
-  void start_thread(void (*body)(void*), void* argument) override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device_; }
 

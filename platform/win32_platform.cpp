@@ -188,11 +188,6 @@ int64_t Win32Platform::counter_frequency() {
   return frequency.QuadPart;
 }
 
-// The sound device owns the thread service: the audio thread is its one user.
-void Win32Platform::start_thread(void (*body)(void*), void* argument) {
-  sound_device.start_thread(body, argument);
-}
-
 void Win32Platform::message_box(const char* text, const char* caption) {
   MessageBoxA(nullptr, text, caption, MB_OK);
 }

@@ -46,7 +46,6 @@ class Win32Platform : public Platform {
   uint32_t time_ms() override { return timeGetTime(); }
   int64_t counter_frequency() override;
   void sleep_ms(uint32_t ms) override { Sleep(ms); }
-  void start_thread(void (*body)(void*), void* argument) override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
 
