@@ -43,8 +43,9 @@ class SdlPlatform : public Platform {
 
  private:
   bool translate(const SDL_Event& event, Message& message);
-  // A paint is asked for and the window can show it.
+  // A restore is queued that the loop has not read yet.
   bool restore_queued();
+  // A paint is asked for and the window can show it.
   bool paint_requested();
   // Paints are held to one per `paint_interval_ms`: how long the next must wait.
   uint32_t ms_until_paint(uint32_t now) const;

@@ -117,7 +117,7 @@ void Win32Platform::build_surface(int32_t surface_width, int32_t surface_height)
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   HDC screen_dc = CreateCompatibleDC(nullptr);
-  dib_section = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &dib_pixels, nullptr, 0);
+  HBITMAP dib_section = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &dib_pixels, nullptr, 0);
   memory_dc = CreateCompatibleDC(nullptr);
   SelectObject(memory_dc, dib_section);
   DeleteDC(screen_dc);

@@ -62,7 +62,6 @@ class Win32Platform : public Platform {
 
   SoundDevice& sound_device;
   HWND window = nullptr;
-  HBITMAP dib_section = nullptr;
   HDC memory_dc = nullptr;
   void* dib_pixels = nullptr;
   int32_t width = 0;

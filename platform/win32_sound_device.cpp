@@ -105,11 +105,6 @@ void Win32SoundDevice::start_thread(void (*body)(void*), void* argument) {
   if (thread != nullptr) SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
 }
 
-void Win32SoundDevice::sleep_ms(uint32_t ms) {
-  Sleep(ms);
-  mark_played();
-}
-
 // A buffer played while the flags were looked at has set the event: the wait ends
 // at once, and the flags are looked at again.
 void Win32SoundDevice::wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {

@@ -12,8 +12,8 @@ namespace volmira {
 // The default sound output through waveOut: every buffer gets a wave header of
 // its own, prepared, written and unprepared with the buffer, and counts as played
 // once the device has set WHDR_DONE in that header. The device signals an event
-// whenever it has played a buffer; played headers are looked for whenever the
-// audio thread wakes.
+// whenever it has played a buffer; played headers are looked for when the audio
+// thread waits for one.
 class Win32SoundDevice : public SoundDevice {
  public:
   Win32SoundDevice();
@@ -26,7 +26,7 @@ class Win32SoundDevice : public SoundDevice {
   int unprepare(SoundBuffer& buffer) override;
   // The thread runs at time-critical priority.
   void start_thread(void (*body)(void*), void* argument) override;
-  void sleep_ms(uint32_t ms) override;
+  void sleep_ms(uint32_t ms) override { Sleep(ms); }
   void wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) override;
   // The wait for a played buffer sleeps until the device signals one.
   void rest_after_frame() override {}
