@@ -1,12 +1,11 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tests/program_run.h"
 
 namespace volmira {
 namespace {
@@ -67,30 +66,12 @@ TEST(CommandLine, OptionsAndTheScaleVariable) {
   }
 }
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome run_program(const std::string& command) {
-  Outcome outcome;
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  std::array<char, 4096> chunk;
-  for (size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-    outcome.output.append(chunk.data(), got);
-  }
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
-}
-
 TEST(ProgramVersions, EveryProgramShowsTheProjectVersion) {
   for (const char* program :
        {"volmira", "volmira-render", "volmira-headless", "volmira-compose", "volmira-loudness"}) {
     const std::string path = std::string(VOLMIRA_BINARY_DIR) + "/" + program;
     if (!std::filesystem::exists(path)) continue;  // volmira needs the desktop backend
-    const Outcome outcome = run_program(path + " --version");
+    const ProgramRun outcome = run_program(path + " --version");
     EXPECT_EQ(outcome.status, 0) << program;
     EXPECT_EQ(outcome.output, std::string(program) + " " + VOLMIRA_VERSION + "\n");
   }
@@ -99,10 +80,10 @@ TEST(ProgramVersions, EveryProgramShowsTheProjectVersion) {
 TEST(ProgramVersions, TheMusicDiskRefusesAnUnknownOptionInOneLineWithStatusTwo) {
   const std::string path = std::string(VOLMIRA_BINARY_DIR) + "/volmira";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "built without the desktop backend";
-  const Outcome refused = run_program(path + " --loud");
+  const ProgramRun refused = run_program(path + " --loud");
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.output, "volmira: unknown option --loud (try --help)\n");
-  const Outcome help = run_program(path + " --help");
+  const ProgramRun help = run_program(path + " --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output, usage_text());
 }
