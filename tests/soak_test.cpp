@@ -101,6 +101,7 @@ TEST(Soak, ThePlaylistGoesRoundWithFlatMemoryAndNoAllocationInAShowFrame) {
   }
   std::printf("anonymous resident memory: %ld kB after 5000 show frames, at most %ld kB up to %u\n",
               settled_kb, highest_kb, show_frames);
+  ASSERT_GT(settled_kb, 0) << "no RssAnon in /proc/self/status";
   EXPECT_LE(highest_kb - settled_kb, 256) << "resident memory grew";
 }
 

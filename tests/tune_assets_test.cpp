@@ -136,7 +136,7 @@ TEST(TuneAssets, ScanFindsHeldSoundsLateStartsAndHighTones) {
   held[9] = 9;
   std::vector<RegisterValues> frames(10, quiet);
   frames.insert(frames.end(), 250, held);
-  frames[60][9] = 8;  // a change breaks the hold: 190 frames from frame 61 on
+  frames[60][9] = 8;  // a change breaks the hold: 199 frames from frame 61 on
   RegisterScan scan = scan_registers(tune_of_registers(frames).data());
   EXPECT_EQ(scan.first_sounding_frame, 10);
   EXPECT_EQ(scan.longest_hold.channel, 1);

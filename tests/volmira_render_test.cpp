@@ -100,6 +100,7 @@ std::vector<uint32_t> wav_samples(const fs::path& path) {
   EXPECT_EQ(chunks.front().first, "fmt ");
   EXPECT_EQ(chunks.front().second, format) << "not PCM, 2 ch, 44100 Hz, 16-bit";
   EXPECT_EQ(chunks.back().first, "data");
+  EXPECT_LE(chunks.size(), 3u);
   if (chunks.size() == 3) {
     EXPECT_EQ(chunks[1].first, "LIST");
   }
@@ -233,6 +234,10 @@ TEST(VolmiraRender, AllWritesEveryTuneInPlaylistOrderInEachFormat) {
                                                       {"IPRD", "Volmira"},
                                                       {"ITRK", std::to_string(entry + 1)}};
         EXPECT_EQ(wav_tags(dir / name), tags);
+        if (entry == 7) {  // the tune stores its title with a padding space at the end
+          EXPECT_EQ(tune.title, "Slap Circuit, a Dorian Funk Jam ");
+          EXPECT_EQ(tags.at("INAM"), "Slap Circuit, a Dorian Funk Jam");
+        }
       } else {
         const TuneRecording back = exported_registers(dir / name);
         EXPECT_EQ(back.frame_count, tune.frame_count);
