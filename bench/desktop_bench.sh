@@ -18,41 +18,18 @@ floor=$(dirname "$program")/platform_floor
 play_seconds=${2:-30}
 launches=${3:-5}
 if [ "${VOLMIRA_BENCH_SETUP:-1}" = 1 ]; then
-  scripts/setup.sh xvfb openbox pulseaudio pulseaudio-utils dbus-daemon >/dev/null
+  scripts/setup.sh xvfb openbox x11-utils pulseaudio pulseaudio-utils dbus-daemon >/dev/null
 fi
 [ -x "$program" ] || scripts/build.sh build >/dev/null
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; --i)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# The end-to-end tests' servers: a private X display, openbox once it manages
+# windows, and a PulseAudio server with a null sink, all stopped on exit.
+source tests/e2e/servers.sh build
 # Waits up to twenty seconds for a command to succeed.
-await() {
-  for _ in $(seq 400); do "$@" >/dev/null 2>&1 && return 0; sleep 0.05; done
-  echo "timed out waiting for: $*" >&2
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-await test -s "$work/display"
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-  -L "module-null-sink sink_name=bench" -L module-native-protocol-unix >"$work/pulse.log" 2>&1 &
-pids+=($!)
-pulse_pid=$!
-await pactl info
-pactl set-default-sink bench >/dev/null
+await() { wait_until 20 "$@" >/dev/null 2>&1; }
+start_display 1024x768
+start_window_manager
+start_sound_server
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
 
 # CPU time of a process, user and system, in nanoseconds: the scheduler's own sum
@@ -88,7 +65,7 @@ launch() {
 # resident memory, whole and per thread: play_costs PROGRAM
 play_costs() {
   launch env "$1" 2>"$work/report.txt"
-  pids+=($app)
+  started+=($app)
   await grep -q "first paint" "$work/report.txt"
   sleep 2 # past start-up, into steady play
   sample 0
@@ -117,7 +94,7 @@ play_costs() {
 }
 # Writes "cpu-ns wake-ups sound-server-cpu-ns rss-kB time-ns" and the thread list.
 sample() {
-  echo "$(cpu_ns "$app") $(wakeups "$app") $(cpu_ns "$pulse_pid") $(rss_kb "$app")" \
+  echo "$(cpu_ns "$app") $(wakeups "$app") $(cpu_ns "$sound_server") $(rss_kb "$app")" \
     "$(date +%s%N)" >"$work/sample$1"
   thread_wakeups "$app" >"$work/threads$1"
 }
