@@ -13,10 +13,11 @@
 # VOLMIRA_SHOTS=DIR keeps the screenshots there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tests/e2e/skin_pictures.sh
 scripts/setup.sh xvfb openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils python3
 root=$PWD
-work=$(mktemp -d)
+# The end-to-end tests' helpers and servers; the program they follow, $app, is Wine's.
+source tests/e2e/servers.sh "$root/build"
+trap 'wineserver -k 2>/dev/null || true; stop_started' EXIT
 shots=${VOLMIRA_SHOTS:-$work/shots}
 mkdir -p "$shots" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -27,37 +28,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export XDG_RUNTIME_DIR=$work/runtime
 unset PULSE_SERVER
 
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wineserver -k 2>/dev/null || true
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-check() {
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: got $2, expected $3"; failures=$((failures + 1)); fi
-}
-# wait_for SECONDS COMMAND...: polls the command every 0.1 s until it succeeds.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+quietly() { "$@" >/dev/null 2>&1; }
+# wait_for SECONDS COMMAND...: wait_until, with the command's output and the
+# time-out notice left out; the checks that follow say what failed.
+wait_for() { wait_until "$1" quietly "${@:2}" 2>/dev/null; }
 
 # --- the X display, picked by the server, and a window manager
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 20 test -s "$work/display"
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+start_display 800x600
+start_window_manager
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
 
 # --- what the window must show, from the Linux tools: the skin with its white line
@@ -73,17 +51,13 @@ convert "$work/next/frame-400.png" "${info_line[@]}" "$work/next-title.png"
 window_geometry=""
 left=0
 top=0
-find_window() {
-  window=$(xdotool search --name '^Volmira by KVR$' | head -1)
-  [ -n "$window" ] || return 1
+window_with_geometry() {
+  find_window || return 1
   window_geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
   read -r left top < <(xdotool getwindowgeometry "$window" | awk -F'[ ,]+' '/Position/ {print $3, $4}')
 }
 # screenshot NAME: the window's 286 × 236 pixels as NAME.png.
-screenshot() {
-  import -window root "$work/screen.png"
-  convert "$work/screen.png" -crop "286x236+$left+$top" +repage "$shots/$1.png"
-}
+screenshot() { window_picture "$shots/$1.png"; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 skin_shown() {
   screenshot skin
@@ -95,40 +69,30 @@ title_shown() {
   convert "$shots/title.png" "${info_line[@]}" "$work/title-shown.png"
   [ "$(differing "$work/title-shown.png" "$1")" = 0 ]
 }
-show_moved() {
-  screenshot show-b
-  [ "$(differing "$shots/show-a.png" "$shots/show-b.png")" != 0 ]
-}
 position() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
 position_is() { [ "$(position)" = "$1,$2" ]; }
-# finish: waits for the program and leaves its exit status in $status.
-finish() {
-  status=0
-  wait "$app_pid" || status=$?
-}
 
 # --- with a sound server: a PulseAudio null sink, recorded from its monitor
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
   -L "module-null-sink sink_name=volmira rate=44100 channels=2 format=s16le" \
   -L "module-native-protocol-unix auth-anonymous=1" 2>"$work/pulseaudio.log" &
 pulseaudio_pid=$!
-pids+=($pulseaudio_pid)
+started+=($pulseaudio_pid)
 wait_for 20 pactl info
 parecord -d volmira.monitor --raw --format=s16le --rate=44100 --channels=2 "$work/played.raw" &
 record_pid=$!
-pids+=($record_pid)
+started+=($record_pid)
 
 wine build/windows/volmira.exe 2>"$work/volmira.err" &
-app_pid=$!
-if wait_for 60 find_window; then
+app=$!
+if wait_for 60 window_with_geometry; then
   check "window geometry" "$window_geometry" 286x236
   check "window centred" "$left,$top" "$(((800 - 286) >> 1)),$(((600 - 236) >> 1))"
   wait_for 20 skin_shown || true
   check "skin pixels differing outside the show" \
     "$(differing "$work/skin-shown.png" "$work/skin.png")" 0
-  screenshot show-a
   moved=no
-  wait_for 10 show_moved && moved=yes
+  wait_for_show && moved=yes
   check "the show moves" "$moved" yes
   # Enough sound to compare before the click changes the tune.
   wait_for 30 sh -c "[ \$(stat -c %s '$work/played.raw') -ge $((176400 * 6)) ]" || true
@@ -149,12 +113,11 @@ if wait_for 60 find_window; then
   check "dragged by (50, 30)" "$(position)" "$((left + 50)),$((top + 30))"
 
   xdotool key Escape
-  wait_for 20 sh -c "! kill -0 $app_pid" || kill "$app_pid" 2>/dev/null || true
-  finish
-  check "Escape exit status" "$status" 0
+  await_exit 20
+  check "Escape exit status" "$app_status" 0
 else
   check "window appeared" no yes
-  kill "$app_pid" 2>/dev/null || true
+  kill "$app" 2>/dev/null || true
 fi
 kill "$record_pid" 2>/dev/null || true
 wait "$record_pid" 2>/dev/null || true
@@ -208,18 +171,17 @@ wait "$pulseaudio_pid" 2>/dev/null || true
 mkdir -m 700 "$work/no-server"
 # ALSA is kept out too, so that no sound card of the machine can stand in.
 XDG_RUNTIME_DIR=$work/no-server WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d" wine build/windows/volmira.exe 2>"$work/volmira.err" &
-app_pid=$!
-box_found() { box=$(xdotool search --name '^bug\.\.\.$' | head -1); [ -n "$box" ]; }
-if wait_for 60 box_found; then
+app=$!
+if wait_for 60 box_shown "bug..."; then
   read -r left top < <(xdotool getwindowgeometry "$box" | awk -F'[ ,]+' '/Position/ {print $3, $4}')
   import -window root "$shots/no-sound-box.png"
   check "no sound: stderr" "$(tr -d '\r' <"$work/volmira.err")" "bug...: waveOutOpen FAILED!"
   xdotool windowactivate --sync "$box" key Return
-  finish
-  check "no sound: exit status once the box is dismissed" "$status" 1
+  await_exit 20
+  check "no sound: exit status once the box is dismissed" "$app_status" 1
 else
   check "no sound: box captioned bug... appeared" no yes
-  kill "$app_pid" 2>/dev/null || true
+  kill "$app" 2>/dev/null || true
 fi
 
 [ "$failures" -eq 0 ]
