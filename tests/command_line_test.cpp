@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "tests/program_run.h"
 
@@ -70,7 +71,8 @@ TEST(ProgramVersions, EveryProgramShowsTheProjectVersion) {
   for (const char* program :
        {"volmira", "volmira-render", "volmira-headless", "volmira-compose", "volmira-loudness"}) {
     const std::string path = std::string(VOLMIRA_BINARY_DIR) + "/" + program;
-    if (!std::filesystem::exists(path)) continue;  // volmira needs the desktop backend
+    // Only volmira may be missing: it needs the desktop backend.
+    if (std::string_view(program) == "volmira" && !std::filesystem::exists(path)) continue;
     const ProgramRun outcome = run_program(path + " --version");
     EXPECT_EQ(outcome.status, 0) << program;
     EXPECT_EQ(outcome.output, std::string(program) + " " + VOLMIRA_VERSION + "\n");
