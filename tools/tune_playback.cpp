@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/headless_sound_device.h"
+#include "tools/file_bytes.h"
 
 #include "player/tune_format.h"
 
@@ -32,20 +33,6 @@ std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& sett
   }
   player->load_tune_data(tune);
   return play_loaded_tune(*player, device, settings.frames);
-}
-
-std::optional<std::string> read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return "cannot read " + path;
-  bytes.clear();
-  uint8_t chunk[65536];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  const bool failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) return "cannot read " + path;
-  return std::nullopt;
 }
 
 std::optional<std::string> read_tune_file(const std::string& path, std::vector<uint8_t>& bytes) {

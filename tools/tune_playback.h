@@ -23,9 +23,6 @@ struct RenderSettings {
 std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& settings = {},
                                  const std::vector<uint8_t>* history = nullptr);
 
-// Reads a whole file into `bytes`; on failure returns why ("cannot read ...").
-std::optional<std::string> read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes);
-
 // Reads a tune file into `bytes`; on failure returns why ("cannot read ...",
 // "... is not a tune: ...").
 std::optional<std::string> read_tune_file(const std::string& path, std::vector<uint8_t>& bytes);

@@ -28,6 +28,7 @@
 #include "player/ym_tune.h"
 #include "show/playlist.h"
 #include "sound/music_player.h"
+#include "tools/file_bytes.h"
 #include "tools/render_options.h"
 #include "tools/tune_file.h"
 #include "tools/tune_playback.h"
@@ -122,23 +123,14 @@ TuneRecording recording_for_export(const RenderOptions& request, const Tune& tun
   return recording;
 }
 
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fclose(file) == 0 && written;
-  if (!written) std::remove(path.c_str());
-  return written;
-}
-
 bool write_tune(const RenderOptions& request, const Tune& tune, const std::string& path) {
   const TuneRecording recording = recording_for_export(request, tune);
   const bool on_disk = tune.playlist_position > 0;
   switch (request.format) {
     case RenderFormat::ym:
-      return write_file(path, ym6_file(recording, on_disk ? disk_name : ""));
+      return write_file_parts(path, {ym6_file(recording, on_disk ? disk_name : "")});
     case RenderFormat::psg:
-      return write_file(path, psg_file(recording));
+      return write_file_parts(path, {psg_file(recording)});
     case RenderFormat::wav:
       break;
   }

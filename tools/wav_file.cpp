@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "player/byte_writer.h"
+#include "tools/file_bytes.h"
 
 namespace volmira {
 namespace {
@@ -74,16 +75,9 @@ bool write_wav_file(const std::string& path, const uint8_t* pcm, size_t pcm_byte
   // The RIFF size counts the header after its first 8 bytes, the sound and its pad.
   const size_t tag_room = wav_header(0, tags).size();
   if (pcm_bytes > UINT32_MAX - tag_room) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
   const auto header = wav_header(static_cast<uint32_t>(pcm_bytes), tags);
-  const uint8_t pad = 0;
-  bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-                 (pcm_bytes == 0 || std::fwrite(pcm, 1, pcm_bytes, file) == pcm_bytes) &&
-                 (pcm_bytes % 2 == 0 || std::fwrite(&pad, 1, 1, file) == 1);
-  written = std::fclose(file) == 0 && written;
-  if (!written) std::remove(path.c_str());
-  return written;
+  const uint8_t pad[1] = {0};
+  return write_file_parts(path, {header, {pcm, pcm_bytes}, {pad, pcm_bytes % 2}});
 }
 
 }  // namespace volmira
