@@ -1,6 +1,5 @@
 #include "platform/headless_sound_device.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,17 +35,13 @@ int HeadlessSoundDevice::write(SoundBuffer& buffer) {
     buffer.done = true;
     return 0;
   }
-  queue_end_ms_ = std::max(queue_end_ms_, now) + buffer_ms;
-  queued_.push_back({&buffer, queue_end_ms_});
+  playback_.queue(buffer, now);
   return 0;
 }
 
 void HeadlessSoundDevice::play_due(uint64_t now_ms) {
   std::lock_guard lock(mutex_);
-  while (!queued_.empty() && queued_.front().played_at <= now_ms) {
-    queued_.front().buffer->done = true;
-    queued_.pop_front();
-  }
+  playback_.play_due(now_ms);
 }
 
 void HeadlessSoundDevice::start_thread(void (*body)(void*), void* argument) {

@@ -2,12 +2,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/headless_virtual_clock.h"
+#include "platform/queued_playback.h"
 #include "sound/sound_device.h"
 
 namespace volmira {
@@ -19,8 +19,6 @@ namespace volmira {
 // starts wait on it in `sleep_ms`, so they run in lock-step with its driver.
 class HeadlessSoundDevice : public SoundDevice {
  public:
-  static constexpr uint32_t buffer_ms = 20;  // one tune frame of sound
-
   HeadlessSoundDevice();                              // plays instantly
   explicit HeadlessSoundDevice(VirtualClock& clock);  // plays by the clock
   ~HeadlessSoundDevice() override;
@@ -49,10 +47,6 @@ class HeadlessSoundDevice : public SoundDevice {
   std::vector<uint8_t> take_recording();
 
  private:
-  struct Queued {
-    SoundBuffer* buffer;
-    uint64_t played_at;
-  };
   void play_due(uint64_t now_ms);
 
   VirtualClock* clock_ = nullptr;
@@ -60,8 +54,7 @@ class HeadlessSoundDevice : public SoundDevice {
   mutable std::mutex mutex_;
   std::vector<uint8_t> recording_;
   size_t buffers_written_ = 0;
-  std::deque<Queued> queued_;
-  uint64_t queue_end_ms_ = 0;  // when the last queued buffer will have played
+  QueuedPlayback playback_;
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> threads_;
 };

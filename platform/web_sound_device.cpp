@@ -38,11 +38,10 @@ bool WebSoundDevice::open_output() {
 int WebSoundDevice::write(SoundBuffer& buffer) {
   if (on_virtual_clock_) {
     volmira_web_record_sound(buffer.data, buffer.length);
-    queue_end_ms_ = std::max(queue_end_ms_, virtual_now_) + buffer_ms;
   } else {
     volmira_web_queue_sound(buffer.data, buffer.length);
   }
-  queued_.push_back({&buffer, queue_end_ms_});
+  playback_.queue(buffer, virtual_now_);
   return 0;
 }
 
@@ -88,14 +87,12 @@ bool WebSoundDevice::task_due() const {
 }
 
 void WebSoundDevice::mark_oldest_played() {
-  if (queued_.empty()) return;
-  queued_.front().buffer->done = true;
-  queued_.pop_front();
+  playback_.play_oldest();
 }
 
 void WebSoundDevice::step_clock() {
   ++virtual_now_;
-  while (!queued_.empty() && queued_.front().played_at <= virtual_now_) mark_oldest_played();
+  playback_.play_due(virtual_now_);
 }
 
 }  // namespace volmira

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 
+#include "platform/queued_playback.h"
 #include "sound/sound_device.h"
 
 namespace volmira {
@@ -18,8 +18,6 @@ namespace volmira {
 // the other, and the task wakes by that clock too.
 class WebSoundDevice : public SoundDevice {
  public:
-  static constexpr uint32_t buffer_ms = 20;  // one tune frame of sound
-
   explicit WebSoundDevice(bool on_virtual_clock);
 
   bool open_output() override;
@@ -44,20 +42,15 @@ class WebSoundDevice : public SoundDevice {
   void step_clock();
 
  private:
-  struct Queued {
-    SoundBuffer* buffer;
-    uint64_t played_at;  // virtual clock only
-  };
   double now_ms() const;
 
   bool on_virtual_clock_;
   uint64_t virtual_now_ = 0;
-  uint64_t queue_end_ms_ = 0;  // when the last queued buffer will have played
   double wake_at_ = 0;
   const SoundBuffer* awaited_ = nullptr;  // ends the task's sleep once played
   void (*body_)(void*) = nullptr;
   void* argument_ = nullptr;
-  std::deque<Queued> queued_;
+  QueuedPlayback playback_;  // played by the virtual clock or by Web Audio's reports
 };
 
 }  // namespace volmira
