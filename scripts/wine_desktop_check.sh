@@ -58,7 +58,6 @@ window_with_geometry() {
 }
 # screenshot NAME: the window's 286 × 236 pixels as NAME.png.
 screenshot() { window_picture "$shots/$1.png"; }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 skin_shown() {
   screenshot skin
   outside_show "$shots/skin.png" "$work/skin-shown.png"

@@ -24,7 +24,7 @@ expected_skin "$build/volmira-previews" "$work" "$work/expected.png"
 skin_differences() {
   window_picture "$work/shown.png"
   outside_show "$work/shown.png" "$work/masked.png"
-  compare -metric AE "$work/masked.png" "$work/expected.png" null: 2>&1 || true
+  differing "$work/masked.png" "$work/expected.png"
 }
 skin_shown() { [ "$(skin_differences)" = 0 ]; }
 wait_until 10 skin_shown || true
@@ -44,7 +44,7 @@ standing_title "$work/title-114.png"
 standing_title "$work/title-102.png" next
 info_is() {
   info_line "$work/info.png"
-  [ "$(compare -metric AE "$work/info.png" "$1" null: 2>&1 || true)" = 0 ]
+  [ "$(differing "$work/info.png" "$1")" = 0 ]
 }
 info_blank() {
   info_line "$work/info.png"

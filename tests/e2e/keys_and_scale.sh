@@ -25,7 +25,6 @@ shoot() {
     "$work/shown.png"
   convert "$work/shown.png" -filter point -sample 286x236 "$work/skin-pixels.png"
 }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # eventually NAME CONDITION...: a check that the condition holds within 10 s.
 eventually() {
   local name=$1

@@ -170,7 +170,7 @@ effect_area() { window_picture "$1" && mogrify -crop 256x192+5+39 +repage "$1"; 
 
 show_moved() {
   effect_area "$work/show-after.png"
-  [ "$(compare -metric AE "$work/show-before.png" "$work/show-after.png" null: 2>&1 || true)" != 0 ]
+  [ "$(differing "$work/show-before.png" "$work/show-after.png")" != 0 ]
 }
 
 # Waits until the show moves: the loop runs and reads input.

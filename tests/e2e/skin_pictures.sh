@@ -12,5 +12,8 @@ expected_skin() {
   convert "$2/previews/skin.png" -fill white -draw "line 2,234 283,234" "${show_areas[@]}" "$3"
 }
 
+# How many pixels differ between two pictures of one size.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
 # Writes OUT, the window picture SHOWN with the show's areas blacked out.
 outside_show() { convert "$1" "${show_areas[@]}" "$2"; }
