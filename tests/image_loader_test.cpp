@@ -67,6 +67,16 @@ std::vector<PaletteEntry> nine_entries() {
   return palette;
 }
 
+// An image of these stored rows, all of one width, over the nine entries.
+SyntheticImage nine_entry_image(std::vector<std::vector<uint8_t>> rows) {
+  SyntheticImage image;
+  image.width = static_cast<int32_t>(rows.front().size());
+  image.height = static_cast<int32_t>(rows.size());
+  image.palette = nine_entries();
+  image.stored_rows = std::move(rows);
+  return image;
+}
+
 std::vector<uint8_t> triplet(int k) {
   return {static_cast<uint8_t>(0x10 + k), static_cast<uint8_t>(0x20 + k),
           static_cast<uint8_t>(0x30 + k)};
@@ -100,11 +110,7 @@ TEST(ImageLoader, PaletteEntriesBecomeRedGreenBlueAndPackIntoRgbWords) {
 // the skin's 1078, or at an odd place; the bytes before it are never taken as pixels.
 TEST(ImageLoader, PixelDataStartsWhereTheHeaderSays) {
   for (uint32_t offset : {90u, 91u, 1078u}) {
-    SyntheticImage image;
-    image.width = 4;
-    image.height = 2;
-    image.palette = nine_entries();
-    image.stored_rows = {{0, 1, 2, 3}, {4, 5, 6, 7}};
+    SyntheticImage image = nine_entry_image({{0, 1, 2, 3}, {4, 5, 6, 7}});
     image.data_offset = offset;
     image.gap_index = 8;
     EXPECT_EQ(decode(image.bytes()).bytes, triplets({0, 1, 2, 3, 4, 5, 6, 7})) << offset;
@@ -136,10 +142,7 @@ TEST(ImageLoader, RowFillerBytesNeverReachTheImage) {
 }
 
 TEST(ImageLoader, FirstStoredRowBecomesTheTopRow) {
-  SyntheticImage image;
-  image.height = 3;
-  image.palette = nine_entries();
-  image.stored_rows = {{5}, {6}, {7}};
+  const SyntheticImage image = nine_entry_image({{5}, {6}, {7}});
   PixelImage decoded = decode(image.bytes());
   EXPECT_EQ(decoded.bytes, triplets({5, 6, 7}));
   pack_pixels(decoded);
@@ -148,11 +151,7 @@ TEST(ImageLoader, FirstStoredRowBecomesTheTopRow) {
 
 // Magic, sizes, bit depth, colour counts: none of them changes what is decoded.
 TEST(ImageLoader, ReadsNoHeaderFieldButOffsetWidthAndHeight) {
-  SyntheticImage image;
-  image.width = 3;
-  image.height = 2;
-  image.palette = nine_entries();
-  image.stored_rows = {{1, 2, 3}, {4, 5, 6}};
+  const SyntheticImage image = nine_entry_image({{1, 2, 3}, {4, 5, 6}});
   std::vector<uint8_t> plain = image.bytes();
   std::vector<uint8_t> bitmap = plain;
   bitmap[0] = 'B';
@@ -177,11 +176,7 @@ TEST(ImageLoader, EmbeddedImagesDecodeWithoutTheirTrailingBytes) {
 // Bytes from outside may promise more than they hold: every such image decodes as empty,
 // and the exactly sized copies let AddressSanitizer catch any read past their end.
 TEST(ImageLoader, BytesThatDoNotHoldTheImageDecodeAsEmpty) {
-  SyntheticImage image;
-  image.width = 3;
-  image.height = 2;
-  image.palette = nine_entries();
-  image.stored_rows = {{0, 1, 2}, {3, 4, 8}};
+  const SyntheticImage image = nine_entry_image({{0, 1, 2}, {3, 4, 8}});
   const std::vector<uint8_t> good = image.bytes();
   ASSERT_EQ(decode(good).bytes, triplets({0, 1, 2, 3, 4, 8}));
   struct Case {
