@@ -6,8 +6,8 @@
 #include "assets/asset_lookup.h"
 #include "platform/headless_sound_device.h"
 #include "sound/music_player.h"
-#include "tests/embedded_tunes.h"
-#include "tests/tune_bytes.h"
+#include "tests/support/embedded_tunes.h"
+#include "tests/support/tune_bytes.h"
 
 namespace volmira {
 namespace {

@@ -19,9 +19,9 @@
 #include "platform/headless_sound_device.h"
 #include "platform/headless_virtual_clock.h"
 #include "show/visual_show.h"
-#include "tools/png_file.h"
+#include "tools/files/png_file.h"
+#include "tools/files/wav_file.h"
 #include "tools/version_option.h"
-#include "tools/wav_file.h"
 
 namespace volmira {
 namespace {

@@ -6,8 +6,8 @@
 #include "app/application.h"
 #include "app/skin_controls.h"
 #include "assets/button_strip.h"
-#include "fake_sound_device.h"
 #include "platform/headless_platform.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
+#include "tests/app/app_fixture.h"
 
 namespace volmira {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace volmira {
 namespace {

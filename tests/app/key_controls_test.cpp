@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app_fixture.h"
-#include "fake_sound_device.h"
 #include "platform/headless_platform.h"
 #include "show/visual_show.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {

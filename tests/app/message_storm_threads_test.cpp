@@ -14,7 +14,7 @@
 #include "platform/headless_lockstep_platform.h"
 #include "platform/headless_sound_device.h"
 #include "show/visual_show.h"
-#include "tests/sanitizer_build.h"
+#include "tests/support/sanitizer_build.h"
 
 namespace volmira {
 namespace {

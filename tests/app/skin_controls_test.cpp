@@ -4,10 +4,10 @@
 #include <random>
 #include <tuple>
 
-#include "app_fixture.h"
 #include "assets/catalogue.h"
 #include "assets/image_loader.h"
-#include "hit_cases.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/hit_cases.h"
 
 namespace volmira {
 namespace {

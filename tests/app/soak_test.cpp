@@ -14,9 +14,9 @@
 #include "app/scripted_run.h"
 #include "platform/headless_platform.h"
 #include "show/visual_show.h"
-#include "tests/heap_counting.h"
-#include "tests/sanitizer_build.h"
-#include "tests/silent_sound_device.h"
+#include "tests/support/heap_counting.h"
+#include "tests/support/sanitizer_build.h"
+#include "tests/support/silent_sound_device.h"
 
 namespace volmira {
 namespace {

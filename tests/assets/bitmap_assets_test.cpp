@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "assets/asset_lookup.h"
-#include "tests/asset_regeneration.h"
+#include "tests/assets/asset_regeneration.h"
 
 namespace volmira {
 namespace {

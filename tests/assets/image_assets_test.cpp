@@ -9,7 +9,7 @@
 #include "assets/button_strip.h"
 #include "assets/catalogue.h"
 #include "assets/image_loader.h"
-#include "tests/asset_regeneration.h"
+#include "tests/assets/asset_regeneration.h"
 
 namespace volmira {
 namespace {

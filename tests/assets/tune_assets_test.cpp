@@ -9,9 +9,9 @@
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
 #include "player/tune_format.h"
-#include "tests/asset_regeneration.h"
-#include "tools/tune_playback.h"
-#include "tools/tune_register_scan.h"
+#include "tests/assets/asset_regeneration.h"
+#include "tools/tunes/tune_playback.h"
+#include "tools/tunes/tune_register_scan.h"
 
 namespace volmira {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "player/tune_format.h"
-#include "tools/tune_file.h"
+#include "tools/files/tune_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file(data, data + size);

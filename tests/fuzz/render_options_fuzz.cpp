@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "tests/fuzz/fuzz_arguments.h"
-#include "tools/render_options.h"
+#include "tools/tunes/render_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "player/tune_format.h"
-#include "tools/tune_playback.h"
+#include "tools/tunes/tune_playback.h"
 
 namespace {
 

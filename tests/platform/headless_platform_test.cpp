@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "fake_sound_device.h"
 #include "platform/headless_sound_device.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "fake_sound_device.h"
-#include "hit_cases.h"
 #include "platform/headless_platform.h"
+#include "tests/support/fake_sound_device.h"
+#include "tests/support/hit_cases.h"
 
 namespace volmira {
 namespace {

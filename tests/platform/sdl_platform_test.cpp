@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "fake_sound_device.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {

@@ -7,9 +7,9 @@
 #include "player/psg_tune.h"
 #include "player/tune_format.h"
 #include "player/ym_tune.h"
-#include "tests/embedded_tunes.h"
-#include "tests/tune_bytes.h"
-#include "tests/ym_bytes.h"
+#include "tests/support/embedded_tunes.h"
+#include "tests/support/tune_bytes.h"
+#include "tests/support/ym_bytes.h"
 
 namespace volmira {
 namespace {

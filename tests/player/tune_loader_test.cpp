@@ -6,9 +6,9 @@
 #include "assets/asset_lookup.h"
 #include "player/tune_format.h"
 #include "sound/music_player.h"
-#include "tests/embedded_tunes.h"
-#include "tests/fake_sound_device.h"
-#include "tests/tune_bytes.h"
+#include "tests/support/embedded_tunes.h"
+#include "tests/support/fake_sound_device.h"
+#include "tests/support/tune_bytes.h"
 
 namespace volmira {
 namespace {

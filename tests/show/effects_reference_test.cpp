@@ -22,7 +22,7 @@
 #include "show/sine_scroller.h"
 #include "show/sine_tables.h"
 #include "show/xor_rings.h"
-#include "tests/sanitizer_build.h"
+#include "tests/support/sanitizer_build.h"
 
 namespace volmira {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "assets/asset_lookup.h"
-#include "info_slider_model.h"
+#include "tests/show/info_slider_model.h"
 
 namespace volmira {
 namespace {

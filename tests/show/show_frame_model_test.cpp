@@ -14,11 +14,11 @@
 #include <tuple>
 
 #include "assets/asset_lookup.h"
-#include "fake_sound_device.h"
-#include "info_slider_model.h"
 #include "show/playlist.h"
 #include "show/visual_show.h"
-#include "tests/fake_show_host.h"
+#include "tests/show/fake_show_host.h"
+#include "tests/show/info_slider_model.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {

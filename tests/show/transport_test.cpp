@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "assets/asset_lookup.h"
-#include "fake_sound_device.h"
 #include "show/playlist.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "assets/asset_lookup.h"
-#include "fake_sound_device.h"
 #include "platform/headless_sound_device.h"
 #include "show/playlist.h"
 #include "show/transport.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "app/application.h"
 #include "assets/asset_lookup.h"
-#include "fake_sound_device.h"
 #include "platform/headless_platform.h"
-#include "tests/fake_show_host.h"
+#include "tests/show/fake_show_host.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {

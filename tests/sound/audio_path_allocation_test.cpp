@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "sound/music_player.h"
-#include "tests/heap_counting.h"
-#include "tests/silent_sound_device.h"
-#include "tests/tune_bytes.h"
+#include "tests/support/heap_counting.h"
+#include "tests/support/silent_sound_device.h"
+#include "tests/support/tune_bytes.h"
 
 namespace volmira {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "sound/music_player.h"
-#include "tests/fake_sound_device.h"
-#include "tests/tune_bytes.h"
+#include "tests/support/fake_sound_device.h"
+#include "tests/support/tune_bytes.h"
 
 namespace volmira {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/headless_sound_device.h"
 #include "sound/music_player.h"
-#include "tests/tune_bytes.h"
+#include "tests/support/tune_bytes.h"
 
 namespace volmira {
 namespace {

@@ -17,9 +17,9 @@
 
 #include "assets/asset_lookup.h"
 #include "sound/music_player.h"
-#include "tests/fake_sound_device.h"
-#include "tests/sanitizer_build.h"
-#include "tests/tune_bytes.h"
+#include "tests/support/fake_sound_device.h"
+#include "tests/support/sanitizer_build.h"
+#include "tests/support/tune_bytes.h"
 
 namespace volmira {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sound/music_player.h"
-#include "tests/fake_sound_device.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {

@@ -1,11 +1,11 @@
 // Counts the heap allocations a thread makes while it has counting switched on.
 
-#include "tests/heap_counting.h"
+#include "tests/support/heap_counting.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "tests/sanitizer_build.h"
+#include "tests/support/sanitizer_build.h"
 
 // Under a sanitizer its own allocator stays, with a hook that counts; otherwise
 // the global allocation functions are replaced by counting ones.

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "assets/asset_lookup.h"
-#include "tests/embedded_tunes.h"
-#include "tools/parallel_jobs.h"
-#include "tools/tune_history.h"
-#include "tools/tune_loudness.h"
-#include "tools/tune_playback.h"
+#include "tests/support/embedded_tunes.h"
+#include "tools/tunes/parallel_jobs.h"
+#include "tools/tunes/tune_history.h"
+#include "tools/tunes/tune_loudness.h"
+#include "tools/tunes/tune_playback.h"
 
 namespace volmira {
 namespace {

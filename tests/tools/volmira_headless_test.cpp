@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assets/asset_lookup.h"
-#include "tools/png_file.h"
+#include "tools/files/png_file.h"
 
 namespace volmira {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "assets/asset_lookup.h"
-#include "tests/program_run.h"
-#include "tools/tune_loudness.h"
-#include "tools/tune_playback.h"
+#include "tests/support/program_run.h"
+#include "tools/tunes/tune_loudness.h"
+#include "tools/tunes/tune_playback.h"
 
 namespace volmira {
 namespace {

@@ -15,10 +15,10 @@
 #include "player/tune_format.h"
 #include "player/ym_tune.h"
 #include "show/playlist.h"
-#include "tests/embedded_tunes.h"
-#include "tests/lha_stored.h"
-#include "tests/tune_bytes.h"
-#include "tests/ym_bytes.h"
+#include "tests/support/embedded_tunes.h"
+#include "tests/support/tune_bytes.h"
+#include "tests/support/ym_bytes.h"
+#include "tests/tools/lha_stored.h"
 
 namespace volmira {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/asset_output.h"
+#include "tools/art/asset_output.h"
 
 #include <cstdio>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/button_strip.h"
-#include "tools/rgb_canvas.h"
+#include "tools/art/rgb_canvas.h"
 
 namespace volmira {
 

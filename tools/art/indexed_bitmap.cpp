@@ -1,4 +1,4 @@
-#include "tools/indexed_bitmap.h"
+#include "tools/art/indexed_bitmap.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/rgb_canvas.h"
+#include "tools/art/rgb_canvas.h"
 
 namespace volmira {
 

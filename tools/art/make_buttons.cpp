@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "assets/catalogue.h"
-#include "tools/asset_output.h"
-#include "tools/button_art.h"
+#include "tools/art/asset_output.h"
+#include "tools/art/button_art.h"
 
 int main(int argc, char** argv) {
   using namespace volmira;

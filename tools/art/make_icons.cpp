@@ -10,7 +10,7 @@
 #include "assets/asset_lookup.h"
 #include "assets/button_strip.h"
 #include "assets/catalogue.h"
-#include "tools/png_file.h"
+#include "tools/files/png_file.h"
 
 namespace volmira {
 namespace {

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "assets/catalogue.h"
-#include "tools/asset_output.h"
-#include "tools/button_art.h"
-#include "tools/indexed_bitmap.h"
-#include "tools/pixel_art.h"
-#include "tools/skin_theme.h"
-#include "tools/wordmark.h"
+#include "tools/art/asset_output.h"
+#include "tools/art/button_art.h"
+#include "tools/art/indexed_bitmap.h"
+#include "tools/art/pixel_art.h"
+#include "tools/art/skin_theme.h"
+#include "tools/art/wordmark.h"
 
 namespace volmira {
 namespace {

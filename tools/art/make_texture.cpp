@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "assets/catalogue.h"
-#include "tools/asset_output.h"
-#include "tools/indexed_bitmap.h"
+#include "tools/art/asset_output.h"
+#include "tools/art/indexed_bitmap.h"
 
 namespace volmira {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/pixel_art.h"
+#include "tools/art/pixel_art.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "tools/rgb_canvas.h"
+#include "tools/art/rgb_canvas.h"
 
 namespace volmira {
 

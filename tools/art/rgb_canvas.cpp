@@ -1,4 +1,4 @@
-#include "tools/rgb_canvas.h"
+#include "tools/art/rgb_canvas.h"
 
 namespace volmira {
 

@@ -1,4 +1,4 @@
-#include "tools/skin_theme.h"
+#include "tools/art/skin_theme.h"
 
 #include <algorithm>
 #include <span>

@@ -8,8 +8,8 @@
 #include "assets/button_strip.h"
 #include "assets/catalogue.h"
 #include "assets/image_loader.h"
-#include "tools/png_file.h"
-#include "tools/rgb_canvas.h"
+#include "tools/art/rgb_canvas.h"
+#include "tools/files/png_file.h"
 
 namespace volmira {
 namespace {

@@ -1,10 +1,10 @@
-#include "tools/wordmark.h"
+#include "tools/art/wordmark.h"
 
 #include <array>
 #include <string_view>
 
-#include "tools/pixel_art.h"
-#include "tools/skin_theme.h"
+#include "tools/art/pixel_art.h"
+#include "tools/art/skin_theme.h"
 
 namespace volmira {
 namespace {

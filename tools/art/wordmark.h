@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/rgb_canvas.h"
+#include "tools/art/rgb_canvas.h"
 
 namespace volmira {
 

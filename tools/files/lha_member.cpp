@@ -1,4 +1,4 @@
-#include "tools/lha_member.h"
+#include "tools/files/lha_member.h"
 
 #include <lhasa.h>
 

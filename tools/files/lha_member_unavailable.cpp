@@ -1,5 +1,5 @@
 // LHA archives in the Windows build, which has no liblhasa: recognised, and refused.
-#include "tools/lha_member.h"
+#include "tools/files/lha_member.h"
 
 namespace volmira {
 

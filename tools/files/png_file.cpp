@@ -1,4 +1,4 @@
-#include "tools/png_file.h"
+#include "tools/files/png_file.h"
 
 // stb's PNG writer is plain integer code with its own deflate, so the same pixels
 // give the same file on every system the tools are built for.

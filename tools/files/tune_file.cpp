@@ -1,11 +1,11 @@
-#include "tools/tune_file.h"
+#include "tools/files/tune_file.h"
 
 #include <cstring>
 
 #include "player/psg_tune.h"
 #include "player/tune_format.h"
 #include "player/ym_tune.h"
-#include "tools/lha_member.h"
+#include "tools/files/lha_member.h"
 
 namespace volmira {
 namespace {

@@ -1,9 +1,9 @@
-#include "tools/wav_file.h"
+#include "tools/files/wav_file.h"
 
 #include <cstdio>
 
 #include "player/byte_writer.h"
-#include "tools/file_bytes.h"
+#include "tools/files/file_bytes.h"
 
 namespace volmira {
 namespace {

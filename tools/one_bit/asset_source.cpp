@@ -1,4 +1,4 @@
-#include "tools/asset_source.h"
+#include "tools/one_bit/asset_source.h"
 
 #include <cstdio>
 #include <fstream>

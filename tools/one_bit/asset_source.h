@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/asset_output.h"
+#include "tools/art/asset_output.h"
 
 namespace volmira {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "tools/asset_output.h"
-#include "tools/one_bit_image.h"
+#include "tools/art/asset_output.h"
+#include "tools/one_bit/one_bit_image.h"
 
 namespace volmira {
 namespace {

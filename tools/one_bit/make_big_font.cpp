@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/asset_source.h"
-#include "tools/one_bit_image.h"
-#include "tools/stroke_pen.h"
+#include "tools/one_bit/asset_source.h"
+#include "tools/one_bit/one_bit_image.h"
+#include "tools/one_bit/stroke_pen.h"
 
 namespace volmira {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/asset_source.h"
-#include "tools/one_bit_image.h"
+#include "tools/one_bit/asset_source.h"
+#include "tools/one_bit/one_bit_image.h"
 
 namespace volmira {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/one_bit_image.h"
+#include "tools/one_bit/one_bit_image.h"
 
 namespace volmira {
 

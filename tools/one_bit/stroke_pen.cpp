@@ -1,4 +1,4 @@
-#include "tools/stroke_pen.h"
+#include "tools/one_bit/stroke_pen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/one_bit_image.h"
+#include "tools/one_bit/one_bit_image.h"
 
 namespace volmira {
 

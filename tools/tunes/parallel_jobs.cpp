@@ -1,4 +1,4 @@
-#include "tools/parallel_jobs.h"
+#include "tools/tunes/parallel_jobs.h"
 
 #include <algorithm>
 #include <atomic>

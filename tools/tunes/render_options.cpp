@@ -1,4 +1,4 @@
-#include "tools/render_options.h"
+#include "tools/tunes/render_options.h"
 
 #include "app/whole_number.h"
 

@@ -1,11 +1,11 @@
-#include "tools/tune_history.h"
+#include "tools/tunes/tune_history.h"
 
 #include <algorithm>
 #include <random>
 
 #include "player/tune_format.h"
-#include "tools/tune_loudness.h"
-#include "tools/tune_playback.h"
+#include "tools/tunes/tune_loudness.h"
+#include "tools/tunes/tune_playback.h"
 
 namespace volmira {
 namespace {

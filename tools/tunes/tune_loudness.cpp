@@ -1,4 +1,4 @@
-#include "tools/tune_loudness.h"
+#include "tools/tunes/tune_loudness.h"
 
 #include <ebur128.h>
 

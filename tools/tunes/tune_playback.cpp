@@ -1,10 +1,10 @@
-#include "tools/tune_playback.h"
+#include "tools/tunes/tune_playback.h"
 
 #include <cstdio>
 #include <memory>
 
 #include "platform/headless_sound_device.h"
-#include "tools/file_bytes.h"
+#include "tools/files/file_bytes.h"
 
 #include "player/tune_format.h"
 

@@ -1,4 +1,4 @@
-#include "tools/tune_register_scan.h"
+#include "tools/tunes/tune_register_scan.h"
 
 #include "player/tune_format.h"
 #include "sound/music_player.h"

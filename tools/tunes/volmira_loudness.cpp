@@ -19,11 +19,11 @@
 #include "app/whole_number.h"
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
-#include "tools/parallel_jobs.h"
-#include "tools/tune_history.h"
-#include "tools/tune_loudness.h"
-#include "tools/tune_playback.h"
-#include "tools/tune_register_scan.h"
+#include "tools/tunes/parallel_jobs.h"
+#include "tools/tunes/tune_history.h"
+#include "tools/tunes/tune_loudness.h"
+#include "tools/tunes/tune_playback.h"
+#include "tools/tunes/tune_register_scan.h"
 #include "tools/version_option.h"
 
 namespace volmira {

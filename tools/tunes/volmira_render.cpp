@@ -28,12 +28,12 @@
 #include "player/ym_tune.h"
 #include "show/playlist.h"
 #include "sound/music_player.h"
-#include "tools/file_bytes.h"
-#include "tools/render_options.h"
-#include "tools/tune_file.h"
-#include "tools/tune_playback.h"
+#include "tools/files/file_bytes.h"
+#include "tools/files/tune_file.h"
+#include "tools/files/wav_file.h"
+#include "tools/tunes/render_options.h"
+#include "tools/tunes/tune_playback.h"
 #include "tools/version_option.h"
-#include "tools/wav_file.h"
 
 namespace volmira {
 namespace {
