@@ -67,6 +67,8 @@ void expect_text_rule(const std::string& text, size_t shortest, size_t longest, 
     upper |= c >= 'A' && c <= 'Z';
   }
   EXPECT_TRUE(lower && upper) << id << ": mixed case expected in \"" << text << "\"";
+  // The blank 32nd character parts the title and the credit line as they slide.
+  EXPECT_TRUE(text.size() < 32 || text[31] == ' ') << id << ": \"" << text << "\" fills the line";
 }
 
 TEST(TuneAssets, HaveTheirExactLayoutSizeAndTexts) {

@@ -47,8 +47,8 @@ TEST(ComposerValueTable, LoopsFromTheMarkOrHoldsTheLastValue) {
 
 // A song around `body` with the given frame count and order list.
 std::string song_text(int frames, const std::string& body, const std::string& order) {
-  return "song 1\ntitle \"A Test Tune of Exactly 32 Chars\"\ncredit \"Music by KVR for Volmira in "
-         "2026\"\n"
+  return "song 1\ntitle \"A Test Tune of 31 Chars and Gap \"\ncredit \"Music by KVR for Volmira in "
+         "'26 \"\n"
          "frames " +
          std::to_string(frames) + "\nloop 0\ntempo 4\n" + body + "\norder\n" + order + "\n";
 }
@@ -190,6 +190,37 @@ TEST(ComposerTracks, VibratoWaitsItsDelayThenSwingsByItsDepth) {
   for (int f = 0; f <= 4; ++f) EXPECT_EQ(period(f), 252) << f;
   EXPECT_EQ(period(6), 248);   // 30 cents up at the top of the swing
   EXPECT_EQ(period(10), 256);  // and down at the bottom
+}
+
+// The information line shows 31 characters and a gap: a 32nd that is not blank
+// would touch the next line as they slide.
+TEST(ComposerParser, KeepsTheLastCharacterOfTitleAndCreditBlank) {
+  const std::string song =
+      song_text(100, std::string(plain_instrument) + "track t beep\n C4\n", "A:t");
+  const auto with_line = [&](const char* keyword, const std::string& text) {
+    const size_t start = song.find(std::string(keyword) + " \"") + std::string(keyword).size() + 2;
+    return song.substr(0, start) + text + song.substr(song.find('"', start));
+  };
+  const struct {
+    const char* keyword;
+    std::string text;
+    bool accepted;
+  } cases[] = {{"title", "Thirty-one Characters of a Title", false},
+               {"title", "Thirty-one Characters of a Titl ", true},
+               {"title", "Thirty-one Characters of a Titl", true},
+               {"title", "Thirty Characters of a Title  ", true},
+               {"credit", "Music by KVR for Volmira in 2026", false},
+               {"credit", "Music by KVR for Volmira (c) 26 ", true},
+               {"credit", "Music by KVR for Volmira, 2026.", true}};
+  for (const auto& c : cases) {
+    const std::string text = with_line(c.keyword, c.text);
+    if (c.accepted) {
+      const Song parsed = parse_song(text);
+      EXPECT_EQ(std::string(c.keyword) == "title" ? parsed.title : parsed.credit, c.text);
+    } else {
+      EXPECT_THROW(parse_song(text), SongError) << c.text;
+    }
+  }
 }
 
 TEST(ComposerParser, NamesTheLineOfAFault) {

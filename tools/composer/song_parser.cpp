@@ -36,6 +36,9 @@ const std::set<std::string> keywords{"song",  "title", "credit", "frames", "loop
 constexpr int lowest_title = 30, highest_title = 32;
 constexpr int lowest_credit = 31, highest_credit = 32;
 constexpr char lowest_text_code = 32, highest_text_code = 121;  // what the small font draws
+// The information line shows 32 characters; the last stays blank, so that a space
+// always parts one line from the next as they slide.
+constexpr int visible_text = 31;
 
 struct BuiltinOrnament {
   const char* name;
@@ -223,6 +226,10 @@ class Parser {
       throw SongError(0, std::string(what) + " has " + std::to_string(length) +
                              " characters, not " + std::to_string(lowest) + " to " +
                              std::to_string(highest));
+    }
+    if (length > visible_text && text.find_first_not_of(' ', visible_text) != std::string::npos) {
+      throw SongError(0, std::string(what) + " shows more than " + std::to_string(visible_text) +
+                             " characters: the 32nd must be blank");
     }
     for (char c : text) {
       if (c < lowest_text_code || c > highest_text_code) {
