@@ -92,8 +92,7 @@ TEST(TuneAssets, WriteOnlyEnvelopeShapesOrTheNoRestartMarkInPlane13) {
     int restarts = 0;
     for (int f = 0; f < entry.frames; ++f) {
       const uint8_t v = plane13[f];
-      ASSERT_TRUE(v == 255 || v == 8 || v == 10 || v == 12 || v == 14)
-          << entry.id << " frame " << f << ": " << int(v);
+      ASSERT_TRUE(v == 255 || v <= 15) << entry.id << " frame " << f << ": " << int(v);
       restarts += v != 255;
     }
     EXPECT_LT(restarts, entry.frames / 2) << entry.id << ": most frames leave the envelope alone";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tools/composer/note_table.h"
@@ -75,6 +76,81 @@ TEST(ComposerEnvelopeBass, LocksTheTonePeriodAndRestartsOnlyOnNewNotes) {
   }
 }
 
+int envelope_period_of(const RegisterFrame& frame) {
+  return frame[11] | frame[12] << 8;
+}
+
+int tone_period_of(const RegisterFrame& frame, int channel) {
+  return frame[2 * channel] | frame[2 * channel + 1] << 8;
+}
+
+// One-shot shapes: a pluck or a kick restarts the envelope on its note; a fixed
+// period leaves the tone at the note's own period.
+TEST(ComposerEnvelopeShapes, AnyShapeWithAFixedPeriodRestartsOnEachNote) {
+  for (int shape = 0; shape <= 15; ++shape) {
+    const std::string body = "inst pluck\n env " + std::to_string(shape) +
+                             " 1500\n vol e\ntrack t pluck\n A3 . C4 . C4& . = .\n";
+    const auto frames = render_song(parse_song(song_text(40, body, "A:t"))).frames;
+    for (int f = 0; f < 24; ++f) {
+      EXPECT_EQ(envelope_period_of(frames[f]), 1500) << "shape " << shape << " frame " << f;
+      EXPECT_EQ(frames[f][8], 16) << f;
+      const bool note_starts = f == 0 || f == 8;
+      EXPECT_EQ(frames[f][13], note_starts ? shape : 255) << "shape " << shape << " frame " << f;
+    }
+    EXPECT_EQ(tone_period_of(frames[0], 0), tone_period(45));
+    EXPECT_EQ(tone_period_of(frames[8], 0), tone_period(48));
+  }
+  for (const char* line : {"env 16", "env -1", "env 9 0", "env 9 65536", "env 9 100 100"}) {
+    const std::string body = std::string("inst x\n ") + line + "\n vol e\ntrack t x\n A3\n";
+    EXPECT_THROW(parse_song(song_text(40, body, "A:t")), SongError) << line;
+  }
+}
+
+TEST(ComposerEnvelopeShapes, LocksAOneShotShapeLikeASawAndSweepsAPeriodTable) {
+  const std::string body =
+      "inst click\n env 9\n vol e\n mix -\ninst sweep\n env 13\n eper 200 150..147 | 90\n vol e\n"
+      "track t click\n A2 . A2@sweep .*7\n";
+  const auto frames = render_song(parse_song(song_text(60, body, "A:t"))).frames;
+  EXPECT_EQ(envelope_period_of(frames[0]), (tone_period(33) + 8) / 16);
+  EXPECT_EQ(tone_period_of(frames[0], 0), 16 * envelope_period_of(frames[0]));
+  const int sweep[] = {200, 150, 149, 148, 147, 90, 90, 90};
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(envelope_period_of(frames[8 + k]), sweep[k]) << k;
+    EXPECT_EQ(tone_period_of(frames[8 + k], 0), tone_period(33)) << k;  // not locked
+  }
+  EXPECT_EQ(frames[8][13], 13);
+  EXPECT_THROW(parse_song(song_text(60, "inst x\n eper 100\n vol 9\n", "A:t")), SongError);
+  EXPECT_THROW(parse_song(song_text(60, "inst x\n env 0 90\n eper 100\n vol e\n", "A:t")),
+               SongError);
+}
+
+// A kick on the envelope over a buzz bass: the bass's own shape is written again
+// when the kick ends, or the bass would stay silent at the end of the kick's decay.
+TEST(ComposerEnvelopeShapes, AnOverlayOnTheEnvelopeHandsItBackToTheNoteBelow) {
+  const std::string body =
+      "inst buzz\n env 10\n vol e\n mix -\ninst kick\n env 9 700\n vol e e e\n arp 0 -6 -12\n"
+      "drum k kick C3\ntrack bass buzz\n A1 .*7\ntrack d\n :k.......\n";
+  const auto frames = render_song(parse_song(song_text(80, body, "A:bass DA:d"))).frames;
+  EXPECT_EQ(frames[0][13], 9);
+  EXPECT_EQ(envelope_period_of(frames[0]), 700);
+  EXPECT_EQ(frames[1][13], 255);
+  EXPECT_EQ(frames[3][13], 10);  // the kick's three frames are over
+  EXPECT_EQ(envelope_period_of(frames[3]), (tone_period(21) + 16) / 32);
+  for (int f = 4; f < 32; ++f) EXPECT_EQ(frames[f][13], 255) << f;
+}
+
+TEST(ComposerTracks, DetuneOffsetsThePitchAndAnEchoWithoutDelayDoublesALine) {
+  const std::string body = std::string(plain_instrument) +
+                           "inst wide\n vol 15\n detune 10\ntrack t beep\n A4 . C5 .\n"
+                           "echo twin t 0 !12 wide\n";
+  const auto frames = render_song(parse_song(song_text(40, body, "A:t B:twin"))).frames;
+  const double ten_cents_up = std::exp2(-10.0 / 1200);
+  EXPECT_EQ(tone_period_of(frames[0], 0), 252);
+  EXPECT_EQ(tone_period_of(frames[0], 1), std::lround(252 * ten_cents_up));
+  EXPECT_EQ(tone_period_of(frames[8], 1), std::lround(tone_period(60) * ten_cents_up));
+  EXPECT_EQ(frames[0][9], 12);
+}
+
 TEST(ComposerEnvelopeBass, AllowsOneChannelOnTheEnvelopeAtATime) {
   const std::string body = "inst buzz\n env 8\n vol e\ntrack bass buzz\n A1 . .\n";
   EXPECT_THROW(render_song(parse_song(song_text(24, body, "A:bass B:bass"))), SongError);
@@ -97,6 +173,28 @@ TEST(ComposerFit, FadesTheLastFramesToSilence) {
   EXPECT_EQ(frames[37][8], 12 * 2 / 10);
   EXPECT_EQ(frames[38][8], 13 * 1 / 10);
   EXPECT_EQ(frames[39][8], 0);
+}
+
+// The fade lies within the song and starts while the music still sounds.
+TEST(ComposerFit, RefusesAFadeOutsideTheSongOrInSilence) {
+  const std::string held = std::string(plain_instrument) + "track t beep\n C4 .*9\n";
+  const struct {
+    int fade;
+    bool accepted;
+  } cases[] = {{39, true}, {40, false}, {41, false}, {-1, false}};
+  for (const auto& c : cases) {
+    const std::string body = held + "fade " + std::to_string(c.fade) + "\n";
+    if (c.accepted) {
+      EXPECT_NO_THROW(render_song(parse_song(song_text(40, body, "A:t")))) << c.fade;
+    } else {
+      EXPECT_THROW(render_song(parse_song(song_text(40, body, "A:t"))), SongError) << c.fade;
+    }
+  }
+  // A note that stops at frame 8: a fade from there on would fade silence.
+  const std::string stopped = std::string(plain_instrument) + "track t beep\n C4 . = .\n";
+  EXPECT_NO_THROW(render_song(parse_song(song_text(40, stopped + "fade 33\n", "A:t len=3"))));
+  EXPECT_THROW(render_song(parse_song(song_text(40, stopped + "fade 32\n", "A:t len=3"))),
+               SongError);
 }
 
 TEST(ComposerFit, RefusesMusicThatDoesNotFit) {

@@ -26,6 +26,19 @@ struct Vibrato {
   int cycle = 0;  // frames per cycle; 0 means no vibrato
 };
 
+constexpr int no_envelope = -1;
+constexpr int highest_envelope_period = 65535;
+
+// The hardware envelope an instrument drives: its shape (register 13) and its
+// period, fixed per frame or, without a table, locked to the note's tone.
+struct Envelope {
+  int shape = no_envelope;  // 0..15
+  ValueTable periods;       // empty: locked to the note
+
+  bool used() const { return shape != no_envelope; }
+  bool locked() const { return periods.values.empty(); }
+};
+
 struct Instrument {
   std::string name;
   ValueTable volume;  // 0..15, or envelope_amplitude
@@ -34,7 +47,8 @@ struct Instrument {
   ValueTable mix{{mix_tone}};
   std::vector<int> release;  // volumes after a note-off, played once
   Vibrato vibrato;
-  int envelope_shape = 0;  // 8, 10, 12 or 14 for an envelope instrument, else 0
+  int detune_cents = 0;  // a steady offset from the note, to thicken a doubled line
+  Envelope envelope;
 };
 
 struct Ornament {

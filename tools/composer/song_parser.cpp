@@ -268,6 +268,30 @@ class Parser {
     return mix_value(tone, true, period);
   }
 
+  static int read_envelope_period(std::string_view word) {
+    const int value = read_number(word);
+    if (value < 1 || value > highest_envelope_period) {
+      throw std::invalid_argument("envelope period outside 1.." +
+                                  std::to_string(highest_envelope_period));
+    }
+    return value;
+  }
+
+  // "env SHAPE" locks the period to the note, "env SHAPE PERIOD" fixes it.
+  static void read_envelope(const Words& values, Envelope& envelope) {
+    if (values.empty() || values.size() > 2)
+      throw std::invalid_argument("env needs SHAPE [PERIOD]");
+    if (envelope.used()) throw std::invalid_argument("a second env");
+    envelope.shape = read_number(values[0]);
+    if (envelope.shape < 0 || envelope.shape > 15) {
+      throw std::invalid_argument("envelope shape outside 0..15");
+    }
+    if (values.size() == 2) {
+      if (!envelope.locked()) throw std::invalid_argument("a second period");
+      envelope.periods = {{read_envelope_period(values[1])}};
+    }
+  }
+
   void read_instrument(const Block& block) {
     Instrument instrument;
     instrument.name = argument(block.head, 1);
@@ -297,12 +321,13 @@ class Parser {
                                 read_number(values[2])};
           if (instrument.vibrato.cycle < 1) throw std::invalid_argument("vib cycle below 1");
         } else if (key == "env") {
-          if (values.size() != 1) throw std::invalid_argument("env needs one shape");
-          instrument.envelope_shape = read_number(values[0]);
-          const int shape = instrument.envelope_shape;
-          if (shape != 8 && shape != 10 && shape != 12 && shape != 14) {
-            throw std::invalid_argument("envelope shape must be 8, 10, 12 or 14");
-          }
+          read_envelope(values, instrument.envelope);
+        } else if (key == "eper") {
+          if (!instrument.envelope.locked()) throw std::invalid_argument("a second period");
+          instrument.envelope.periods = read_value_table(values, read_envelope_period);
+        } else if (key == "detune") {
+          if (values.size() != 1) throw std::invalid_argument("detune needs CENTS");
+          instrument.detune_cents = read_number(values[0]);
         } else {
           throw std::invalid_argument("unknown instrument line \"" + key + "\"");
         }
@@ -317,9 +342,12 @@ class Parser {
       }
       return false;
     };
-    if (!instrument.envelope_shape &&
+    if (!instrument.envelope.used() &&
         (uses_envelope(instrument.volume.values) || uses_envelope(instrument.release))) {
       throw SongError(block.head.number, "volume 'e' needs an env shape");
+    }
+    if (!instrument.envelope.used() && !instrument.envelope.locked()) {
+      throw SongError(block.head.number, "eper needs an env shape");
     }
     song_.instruments.push_back(instrument);
   }
@@ -537,7 +565,7 @@ class Parser {
       echo.instrument = find_name(names_.instruments, line.words[5], "instrument", line.number);
     }
     const int length = static_cast<int>(source.rows.size());
-    if (delay < 1 || delay >= length) throw SongError(line.number, "echo delay out of range");
+    if (delay < 0 || delay >= length) throw SongError(line.number, "echo delay out of range");
     echo.rows.assign(static_cast<size_t>(delay), Row{});
     echo.rows.insert(echo.rows.end(), source.rows.begin(), source.rows.end() - delay);
     for (Row& row : echo.rows) {

@@ -20,7 +20,8 @@ struct Channel {
   Voice main, overlay;
   TrackContext main_context, overlay_context;
   bool overlay_on = false;
-  int period = 0;  // kept while silent, so that idle registers do not change
+  bool overlay_took_envelope = false;  // the own note's shape must be written again
+  int period = 0;                      // kept while silent, so that idle registers do not change
 };
 
 class Renderer {
@@ -127,11 +128,16 @@ class Renderer {
   // The channel's output this frame: the overlay while its note lasts, else its own
   // note. A hidden note still drives the envelope it restarts.
   VoiceFrame channel_frame(Channel& channel) {
-    const VoiceFrame own = channel.main.next_frame();
     if (channel.overlay_on && channel.overlay.table_ended()) channel.overlay_on = false;
+    if (!channel.overlay_on && channel.overlay_took_envelope) {
+      channel.overlay_took_envelope = false;
+      channel.main.restart_envelope();
+    }
+    const VoiceFrame own = channel.main.next_frame();
     if (!channel.overlay_on) return own;
     VoiceFrame over = channel.overlay.next_frame();
-    if (!over.envelope_shape && own.envelope_shape) {
+    channel.overlay_took_envelope |= over.envelope_shape != no_envelope;
+    if (over.envelope_shape == no_envelope && own.envelope_shape != no_envelope) {
       over.envelope_shape = own.envelope_shape;
       over.envelope_period = own.envelope_period;
       over.restarts_envelope = own.restarts_envelope;
@@ -155,7 +161,8 @@ class Renderer {
       if (!(out.mix & mix_tone)) mixer |= 1 << c;
       if (!(out.mix & mix_noise)) mixer |= 8 << c;
       if (out.mix & mix_noise) noise_period_ = out.mix >> mix_noise_shift;
-      if (out.envelope_shape && (out.amplitude == envelope_amplitude || !envelope_users)) {
+      if (out.envelope_shape != no_envelope &&
+          (out.amplitude == envelope_amplitude || !envelope_users)) {
         envelope_period_ = out.envelope_period;
       }
       if (out.amplitude == envelope_amplitude && ++envelope_users > 1) {
@@ -170,8 +177,16 @@ class Renderer {
     frames_.push_back(regs);
   }
 
+  // Heard: an amplitude on a tone or the noise, or on the envelope alone.
+  static bool heard(const RegisterFrame& regs, int c) {
+    const int amplitude = regs[static_cast<size_t>(8 + c)];
+    const bool gated_on = !(regs[7] >> c & 1) || !(regs[7] >> (3 + c) & 1);
+    return amplitude == envelope_amplitude || (amplitude > 0 && gated_on);
+  }
+
   void fade_out() {
     const int n = song_.frames;
+    if (song_.fade > 0) check_fade_is_heard(frames_[static_cast<size_t>(n - song_.fade)]);
     for (int f = n - song_.fade; f < n - 1; ++f) {
       for (int c = 0; c < channel_count; ++c) {
         uint8_t& amplitude = frames_[static_cast<size_t>(f)][8 + c];
@@ -182,6 +197,14 @@ class Renderer {
       }
     }
     for (int c = 0; c < channel_count; ++c) frames_.back()[8 + c] = 0;
+  }
+
+  void check_fade_is_heard(const RegisterFrame& first) const {
+    for (int c = 0; c < channel_count; ++c) {
+      if (heard(first, c)) return;
+    }
+    throw SongError(0, "the fade starts at frame " + std::to_string(song_.frames - song_.fade) +
+                           ", when the music has stopped: end the fade earlier or sound on");
   }
 
   void check_start_is_heard() const {

@@ -13,8 +13,9 @@ constexpr double two_pi = 6.283185307179586;
 
 // Envelope steps per period of the saw (32) and triangle (64) shapes, over the
 // tone's 2 half-periods: tone period = ratio x envelope period keeps them in tune.
+// A one-shot shape locked to the note ramps once in one tone period.
 int envelope_ratio(int shape) {
-  return shape == 8 || shape == 12 ? 16 : 32;
+  return shape == 10 || shape == 14 ? 32 : 16;
 }
 }  // namespace
 
@@ -29,7 +30,7 @@ void Voice::start(const Instrument& instrument, int semitone, int row_volume,
   ornament_frame_ = 0;
   released_ = false;
   release_frame_ = 0;
-  restart_pending_ = instrument.envelope_shape != 0;
+  restart_pending_ = instrument.envelope.used();
   glide_frames_ = 0;
   glide_done_ = 0;
 }
@@ -75,12 +76,30 @@ int Voice::base_period() {
 
 int Voice::bent_period(int period) const {
   const Vibrato& vibrato = instrument_->vibrato;
+  double cents = instrument_->detune_cents;
   if (vibrato.cycle > 0 && frame_ >= vibrato.delay) {
     const double phase = two_pi * (frame_ - vibrato.delay) / vibrato.cycle;
-    const double cents = vibrato.cents * std::sin(phase);
+    cents += vibrato.cents * std::sin(phase);
+  }
+  if (cents != 0) {
     period = static_cast<int>(std::lround(period * std::exp2(-cents / cents_per_octave)));
   }
   return std::clamp(period + instrument_->pitch.at(frame_), 1, longest_tone_period);
+}
+
+void Voice::drive_envelope(VoiceFrame& out) {
+  const Envelope& envelope = instrument_->envelope;
+  if (envelope.locked()) {
+    const int ratio = envelope_ratio(envelope.shape);
+    out.envelope_period =
+        std::clamp((out.period + ratio / 2) / ratio, 1, longest_tone_period / ratio);
+    out.period = out.envelope_period * ratio;
+  } else {
+    out.envelope_period = envelope.periods.at(frame_);
+  }
+  out.envelope_shape = envelope.shape;
+  out.restarts_envelope = restart_pending_;
+  restart_pending_ = false;
 }
 
 VoiceFrame Voice::next_frame() {
@@ -92,15 +111,7 @@ VoiceFrame Voice::next_frame() {
   const int volume = released_ ? instrument.release[static_cast<size_t>(release_frame_)]
                                : instrument.volume.at(frame_);
   out.amplitude = volume == envelope_amplitude ? volume : volume * row_volume_ / 15;
-  if (instrument.envelope_shape) {
-    const int ratio = envelope_ratio(instrument.envelope_shape);
-    out.envelope_period =
-        std::clamp((out.period + ratio / 2) / ratio, 1, longest_tone_period / ratio);
-    out.period = out.envelope_period * ratio;
-    out.envelope_shape = instrument.envelope_shape;
-    out.restarts_envelope = restart_pending_;
-    restart_pending_ = false;
-  }
+  if (instrument.envelope.used()) drive_envelope(out);
   ++frame_;
   ++ornament_frame_;
   if (released_ && ++release_frame_ >= static_cast<int>(instrument.release.size())) {

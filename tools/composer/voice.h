@@ -10,7 +10,7 @@ struct VoiceFrame {
   int amplitude = 0;  // 0..15, or envelope_amplitude
   int mix = 0;        // packed as in the instrument's mix table
   int envelope_period = 0;
-  int envelope_shape = 0;  // of an envelope instrument, else 0
+  int envelope_shape = no_envelope;  // of an envelope instrument
   bool restarts_envelope = false;
 };
 
@@ -25,6 +25,9 @@ class Voice {
   void bend(int semitone, const Ornament* ornament, int ornament_speed, int glide_frames);
   void release();
   void cut() { instrument_ = nullptr; }
+  // Writes the envelope shape again in the next frame, after another note took
+  // the envelope over.
+  void restart_envelope() { restart_pending_ = sounding() && instrument_->envelope.used(); }
 
   bool sounding() const { return instrument_ != nullptr; }
   // True once a non-looping volume table has been played to its end.
@@ -34,6 +37,7 @@ class Voice {
  private:
   int base_period();
   int bent_period(int period) const;
+  void drive_envelope(VoiceFrame& out);
 
   const Instrument* instrument_ = nullptr;
   const Ornament* ornament_ = nullptr;
