@@ -154,6 +154,43 @@ TEST(TuneAssets, ScanFindsHeldSoundsLateStartsAndHighTones) {
   EXPECT_EQ(scan_registers(tune_of_registers(frames).data()).high_tone_frames, 1);
 }
 
+TEST(TuneAssets, ScanFindsTheLongestUnchangedRepeatAndTheEnvelopeFrames) {
+  RegisterValues base{};
+  base[7] = 0x3e;
+  base[8] = 12;
+  base[13] = 255;
+  std::vector<RegisterValues> frames;
+  for (int f = 0; f < 300; ++f) {
+    RegisterValues frame = base;
+    frame[0] = static_cast<uint8_t>(f & 255);  // no frame like another
+    frame[1] = static_cast<uint8_t>(f >> 8);
+    frames.push_back(frame);
+  }
+  // Frames 40..99 again at 200..259, but for one register in frame 230.
+  for (int f = 40; f < 100; ++f)
+    frames[static_cast<size_t>(f + 160)] = frames[static_cast<size_t>(f)];
+  frames[230][2] = 1;
+  Repeat repeat = longest_repeat(tune_of_registers(frames).data());
+  EXPECT_EQ(repeat.first_frame, 40);  // 40..69 rather than 71..99
+  EXPECT_EQ(repeat.again_frame, 200);
+  EXPECT_EQ(repeat.frames, 30);
+  frames[230] = frames[70];
+  repeat = longest_repeat(tune_of_registers(frames).data());
+  EXPECT_EQ(repeat.first_frame, 40);
+  EXPECT_EQ(repeat.frames, 60);
+
+  // Channel A on the envelope from frame 10 on: a saw until frame 50, a decay after.
+  for (size_t f = 10; f < 300; ++f) frames[f][8] = 16;
+  frames[10][13] = 8;
+  frames[50][13] = 9;
+  RegisterScan scan = scan_registers(tune_of_registers(frames).data());
+  EXPECT_EQ(scan.envelope_frames, 290);
+  EXPECT_EQ(scan.one_shot_envelope_frames, 250);
+  for (int shape = 0; shape < 16; ++shape) {
+    EXPECT_EQ(one_shot_shape(shape), shape < 8 || shape % 2 == 1) << shape;
+  }
+}
+
 TEST(TuneAssets, RegenerateFromTheirSongSources) {
   std::vector<int> ids;
   for (const TuneEntry& entry : written_tunes()) ids.push_back(entry.id);

@@ -1,5 +1,7 @@
 #include "tools/tunes/tune_register_scan.h"
 
+#include <vector>
+
 #include "player/tune_format.h"
 #include "sound/music_player.h"
 
@@ -29,7 +31,58 @@ bool sounds(const ChannelSound& sound) {
   return (envelope || sound.amplitude > 0) && (envelope || sound.tone || sound.noise);
 }
 
+// Counts the channel frames on the envelope, under any shape and under one-shot ones.
+void count_envelope_frames(const TuneRecording& tune, RegisterScan& scan) {
+  int shape = -1;
+  for (int f = 0; f < static_cast<int>(tune.frame_count); ++f) {
+    if (tune.value(13, f) != envelope_not_written) shape = tune.value(13, f) & 15;
+    for (int c = 0; c < 3; ++c) {
+      const ChannelSound sound = sound_of(tune, f, c);
+      if (!(sound.amplitude & 16) || shape < 0) continue;
+      ++scan.envelope_frames;
+      if (one_shot_shape(shape)) ++scan.one_shot_envelope_frames;
+    }
+  }
+}
+
+// Every frame's 14 registers folded into one number, to compare frames quickly.
+std::vector<uint64_t> frame_keys(const TuneRecording& tune) {
+  std::vector<uint64_t> keys(tune.frame_count);
+  for (size_t f = 0; f < keys.size(); ++f) {
+    uint64_t key = 1469598103934665603u;  // FNV-1a
+    for (int r = 0; r < 14; ++r) key = (key ^ tune.value(r, static_cast<int>(f))) * 1099511628211u;
+    keys[f] = key;
+  }
+  return keys;
+}
+
 }  // namespace
+
+bool one_shot_shape(int shape) {
+  return !(shape == 8 || shape == 10 || shape == 12 || shape == 14);
+}
+
+Repeat longest_repeat(const uint8_t* tune_bytes) {
+  const TuneRecording tune = tune_recording(tune_bytes);
+  const std::vector<uint64_t> keys = frame_keys(tune);
+  const int n = static_cast<int>(keys.size());
+  const auto same = [&](int a, int b) {
+    if (keys[static_cast<size_t>(a)] != keys[static_cast<size_t>(b)]) return false;
+    for (int r = 0; r < 14; ++r) {
+      if (tune.value(r, a) != tune.value(r, b)) return false;
+    }
+    return true;
+  };
+  Repeat longest;
+  for (int shift = 1; shift < n; ++shift) {
+    int run = 0;
+    for (int f = 0; f + shift < n; ++f) {
+      run = same(f, f + shift) ? run + 1 : 0;
+      if (run > longest.frames) longest = {f - run + 1, f - run + 1 + shift, run};
+    }
+  }
+  return longest;
+}
 
 RegisterScan scan_registers(const uint8_t* tune_bytes) {
   const TuneRecording tune = tune_recording(tune_bytes);
@@ -61,6 +114,7 @@ RegisterScan scan_registers(const uint8_t* tune_bytes) {
       if (run > scan.longest_hold.frames) scan.longest_hold = {c, run_start, run};
     }
   }
+  count_envelope_frames(tune, scan);
   return scan;
 }
 

@@ -1,6 +1,8 @@
 // volmira-loudness: renders every tune through a fresh music player, as the disk
 // starts it, and prints its loudness (EBU R128), stereo balance, how much its
-// sound depends on what played before, its longest held sound and a few scans.
+// sound depends on what played before, its longest held sound and a few scans,
+// how it ends, its longest unchanged repeat, its frames on the envelope and the
+// spectral distance to the nearest other tune of the report.
 //
 //   volmira-loudness [--dir DIR] [--tune ID]... [--histories N]
 //
@@ -20,10 +22,12 @@
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
 #include "tools/tunes/parallel_jobs.h"
+#include "tools/tunes/tune_ending.h"
 #include "tools/tunes/tune_history.h"
 #include "tools/tunes/tune_loudness.h"
 #include "tools/tunes/tune_playback.h"
 #include "tools/tunes/tune_register_scan.h"
+#include "tools/tunes/tune_spectrum.h"
 #include "tools/version_option.h"
 
 namespace volmira {
@@ -45,6 +49,11 @@ struct Report {
   LoudnessFigures loudness;
   HistoryDeviation history;
   RegisterScan scan;
+  Repeat repeat;
+  EndingFigures ending;
+  BandShares bands{};
+  double nearest_db = 0;  // spectral distance to the nearest other tune
+  uint16_t nearest_id = 0;
 };
 
 [[noreturn]] void reject(const std::string& problem) {
@@ -108,7 +117,10 @@ void measure(Report& report, int histories) {
   const std::vector<uint8_t> fresh = render_tune(report.tune);
   report.loudness = measure_loudness(fresh);
   report.scan = scan_registers(report.tune);
+  report.repeat = longest_repeat(report.tune);
+  report.bands = band_shares(fresh);
   const std::vector<double> fresh_levels = frame_levels(fresh);
+  report.ending = measure_ending(fresh_levels);
   for (int h = 0; h < histories; ++h) {
     const std::vector<uint8_t> history = random_history(static_cast<uint32_t>(h + 1));
     const HistoryDeviation deviation =
@@ -118,14 +130,42 @@ void measure(Report& report, int histories) {
   }
 }
 
+// The spectral distances of every pair: each tune's nearest, and the median.
+double find_nearest(std::vector<Report>& reports) {
+  std::vector<double> distances;
+  for (Report& a : reports) a.nearest_db = 1e9;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    for (size_t j = i + 1; j < reports.size(); ++j) {
+      const double d = spectral_distance(reports[i].bands, reports[j].bands);
+      distances.push_back(d);
+      for (auto [a, b] : {std::pair{i, j}, std::pair{j, i}}) {
+        if (d < reports[a].nearest_db) {
+          reports[a].nearest_db = d;
+          reports[a].nearest_id = reports[b].id;
+        }
+      }
+    }
+  }
+  if (distances.empty()) return 0;
+  std::sort(distances.begin(), distances.end());
+  const size_t mid = distances.size() / 2;
+  return distances.size() % 2 ? distances[mid] : (distances[mid - 1] + distances[mid]) / 2;
+}
+
 void print(const Report& r) {
   const HeldSound& hold = r.scan.longest_hold;
-  std::printf("%5u %7.2f %6.2f %7.2f %+6.2f %+6.2f  %+5.1f/%+4.1f  %5.1f %c @%-6.1f %5.2f %5d\n",
+  std::printf("%5u %7.2f %6.2f %7.2f %+6.2f %+6.2f  %+5.1f/%+4.1f  %5.1f %c @%-6.1f %5.2f %5d",
               r.id, r.loudness.integrated_lufs, r.loudness.range_lu, r.loudness.true_peak_dbtp,
               r.loudness.balance, r.loudness.low_balance, r.history.low_db, r.history.high_db,
               hold.frames / frames_per_second, 'A' + hold.channel,
               hold.first_frame / frames_per_second, r.scan.first_sounding_frame / frames_per_second,
               r.scan.high_tone_frames);
+  std::printf("  %5.1f @%-6.1f %4.1f  %5.1f @%-6.1f  %5d %5d", r.ending.steepest_fall_db,
+              r.ending.steepest_fall_frame / frames_per_second,
+              r.ending.trailing_silent_frames / frames_per_second,
+              r.repeat.frames / frames_per_second, r.repeat.first_frame / frames_per_second,
+              r.scan.envelope_frames, r.scan.one_shot_envelope_frames);
+  std::printf("\n");
 }
 
 template <typename Value>
@@ -145,10 +185,16 @@ int run(int argc, char** argv) {
     load(reports[i], request);
   }
   run_in_parallel(reports.size(), [&](size_t i) { measure(reports[i], request.histories); });
+  const double median_distance = find_nearest(reports);
   std::printf(
       " tune    LUFS     LU    dBTP    bal  bal<200  history dB  hold s ch @s    "
-      "first  >2.1k\n");
+      "first  >2.1k   fall @s       end s  rep s @s       env   1-shot\n");
   for (const Report& report : reports) print(report);
+  if (reports.size() > 1) {
+    for (const Report& r : reports) {
+      std::printf("nearest spectrum of %u: %u at %.2f dB\n", r.id, r.nearest_id, r.nearest_db);
+    }
+  }
   print_range("integrated LUFS", reports,
               [](const Report& r) { return r.loudness.integrated_lufs; });
   print_range("balance", reports, [](const Report& r) { return r.loudness.balance; });
@@ -157,6 +203,23 @@ int run(int argc, char** argv) {
   print_range("history dB (widest)", reports, [](const Report& r) { return r.history.widest(); });
   print_range("longest hold s", reports,
               [](const Report& r) { return r.scan.longest_hold.frames / frames_per_second; });
+  print_range("ending fall dB", reports, [](const Report& r) { return r.ending.steepest_fall_db; });
+  print_range("trailing silence s", reports,
+              [](const Report& r) { return r.ending.trailing_silent_frames / frames_per_second; });
+  print_range("longest repeat s", reports,
+              [](const Report& r) { return r.repeat.frames / frames_per_second; });
+  if (reports.size() > 1) {
+    print_range("nearest spectrum dB", reports, [](const Report& r) { return r.nearest_db; });
+    const auto on = [](const auto& scan_count) {
+      return [scan_count](const Report& r) { return scan_count(r) > 0; };
+    };
+    std::printf("spectral distance median %.2f dB; %zd tunes on the envelope, %zd one-shot\n",
+                median_distance,
+                std::count_if(reports.begin(), reports.end(),
+                              on([](const Report& r) { return r.scan.envelope_frames; })),
+                std::count_if(reports.begin(), reports.end(),
+                              on([](const Report& r) { return r.scan.one_shot_envelope_frames; })));
+  }
   return 0;
 }
 
