@@ -10,6 +10,7 @@
 #include "assets/catalogue.h"
 #include "player/tune_format.h"
 #include "tests/assets/asset_regeneration.h"
+#include "tools/tunes/parallel_jobs.h"
 #include "tools/tunes/tune_playback.h"
 #include "tools/tunes/tune_register_scan.h"
 
@@ -27,9 +28,10 @@ constexpr TuneEntry tune_entries[] = {
     {114, 6555}, {115, 5760},  {116, 14592}, {117, 9984}, {118, 8155}, {119, 6524},  {120, 6816},
     {121, 8795}, {122, 3648},  {123, 7680},  {124, 8640}, {125, 9216}, {126, 9920},  {127, 9115},
     {129, 5120}, {130, 11370}, {131, 4352},  {132, 7098}, {133, 6875}};
-constexpr uint16_t looping_tune_frame = 672;  // the one tune whose header names a loop frame
-constexpr int longest_held_frames = 200;      // 4 s of one unchanged sound on a channel
-constexpr int opening_frames = 100;           // 2 s: something must sound in them
+constexpr uint16_t looping_tune_frame = 672;    // the one tune whose header names a loop frame
+constexpr int longest_held_frames = 200;        // 4 s of one unchanged sound on a channel
+constexpr int opening_frames = 100;             // 2 s: something must sound in them
+constexpr int longest_unchanged_repeat = 1250;  // 25 s
 
 struct TuneText {
   std::string title, credit;
@@ -152,6 +154,20 @@ TEST(TuneAssets, ScanFindsHeldSoundsLateStartsAndHighTones) {
   frames[200][2] = 52;  // 2133 Hz
   frames[201][2] = 53;  // 2093 Hz
   EXPECT_EQ(scan_registers(tune_of_registers(frames).data()).high_tone_frames, 1);
+}
+
+// A returning section brings something new: a fill, another drum pattern, a
+// counter-melody.
+TEST(TuneAssets, PlayNoStretchTwiceUnchangedForMoreThan25Seconds) {
+  const std::vector<TuneEntry> tunes = written_tunes();
+  std::vector<Repeat> repeats(tunes.size());
+  run_in_parallel(tunes.size(),
+                  [&](size_t i) { repeats[i] = longest_repeat(find_asset(tunes[i].id).data); });
+  for (size_t i = 0; i < tunes.size(); ++i) {
+    std::printf("tune %u: %d frames from %d again at %d\n", tunes[i].id, repeats[i].frames,
+                repeats[i].first_frame, repeats[i].again_frame);
+    EXPECT_LE(repeats[i].frames, longest_unchanged_repeat) << tunes[i].id;
+  }
 }
 
 TEST(TuneAssets, ScanFindsTheLongestUnchangedRepeatAndTheEnvelopeFrames) {

@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "assets/asset_lookup.h"
+#include "tests/support/embedded_tunes.h"
+#include "tools/tunes/parallel_jobs.h"
 #include "tools/tunes/tune_ending.h"
 #include "tools/tunes/tune_loudness.h"
 #include "tools/tunes/tune_playback.h"
@@ -65,6 +69,38 @@ TEST(TuneSpectrum, PutsASquaresPowerInTheBandsOfItsOddHarmonics) {
   EXPECT_NEAR(b[13], a[16], 0.3);
   EXPECT_GT(spectral_distance(a, b), 10);
   EXPECT_DOUBLE_EQ(spectral_distance(a, b), spectral_distance(b, a));
+}
+
+// Every tune ends as music does: a fade that is heard or a last note that decays,
+// then at most a track gap of silence.
+constexpr double steepest_ending_fall_db = 12.0;
+constexpr int longest_trailing_silence = 100;  // 2 s
+
+struct AlbumTune {
+  uint16_t id = 0;
+  EndingFigures ending;
+};
+
+std::vector<AlbumTune> measure_album() {
+  const std::vector<uint16_t> ids = embedded_tune_ids();
+  std::vector<AlbumTune> tunes(ids.size());
+  run_in_parallel(ids.size(), [&](size_t i) {
+    const std::vector<uint8_t> sound = render_tune(find_asset(ids[i]).data);
+    tunes[i] = {ids[i], measure_ending(frame_levels(sound))};
+  });
+  return tunes;
+}
+
+TEST(TuneAlbum, EveryTuneFadesOrDecaysToItsEndAndLeavesAtMostATrackGap) {
+  const std::vector<AlbumTune> tunes = measure_album();
+  ASSERT_FALSE(tunes.empty());
+  for (const AlbumTune& t : tunes) {
+    std::printf("tune %u: steepest fall %.1f dB at %.1f s, %.2f s of silence at the end\n", t.id,
+                t.ending.steepest_fall_db, t.ending.steepest_fall_frame / 50.0,
+                t.ending.trailing_silent_frames / 50.0);
+    EXPECT_LE(t.ending.steepest_fall_db, steepest_ending_fall_db) << "tune " << t.id;
+    EXPECT_LE(t.ending.trailing_silent_frames, longest_trailing_silence) << "tune " << t.id;
+  }
 }
 
 }  // namespace
