@@ -170,6 +170,24 @@ TEST(TuneAssets, PlayNoStretchTwiceUnchangedForMoreThan25Seconds) {
   }
 }
 
+// The album's palette: most tunes play the hardware envelope, and a good few its
+// one-shot shapes (plucks, kicks, swells), for at least a second of channel frames.
+TEST(TuneAssets, TheAlbumPlaysTheEnvelopeAndItsOneShotShapes) {
+  constexpr int least_envelope_frames = 50;
+  int on_envelope = 0, on_one_shot = 0;
+  for (const TuneEntry& entry : written_tunes()) {
+    const RegisterScan scan = scan_registers(find_asset(entry.id).data);
+    std::printf("tune %u: %d channel frames on the envelope, %d of them one-shot\n", entry.id,
+                scan.envelope_frames, scan.one_shot_envelope_frames);
+    on_envelope += scan.envelope_frames >= least_envelope_frames;
+    on_one_shot += scan.one_shot_envelope_frames >= least_envelope_frames;
+  }
+  if (written_tunes().size() == std::size(tune_entries)) {
+    EXPECT_GE(on_envelope, 18);
+    EXPECT_GE(on_one_shot, 6);
+  }
+}
+
 TEST(TuneAssets, ScanFindsTheLongestUnchangedRepeatAndTheEnvelopeFrames) {
   RegisterValues base{};
   base[7] = 0x3e;
