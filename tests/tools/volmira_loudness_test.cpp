@@ -56,6 +56,15 @@ TEST(VolmiraLoudness, ReportsTheTunesNamedFromTheEmbeddedAssetsOrADirectory) {
   const ProgramRun from_dir = loudness("--dir " + dir.string() + " --tune 114 --histories 1");
   ASSERT_EQ(from_dir.status, 0) << from_dir.output;
   EXPECT_EQ(tune_line(from_dir.output, "114"), line);
+  // The third-octave shares: 30 bands, all below the whole.
+  const ProgramRun bands = loudness("--tune 114 --histories 0 --bands");
+  ASSERT_EQ(bands.status, 0) << bands.output;
+  const size_t at = bands.output.find("bands of 114:");
+  ASSERT_NE(at, std::string::npos) << bands.output;
+  std::istringstream shares(bands.output.substr(at + 13, bands.output.find('\n', at) - at - 13));
+  int count = 0;
+  for (double share; shares >> share; ++count) EXPECT_LT(share, 0);
+  EXPECT_EQ(count, 30);
 }
 
 TEST(VolmiraLoudness, RefusesBadArgumentsWithOneLine) {

@@ -4,12 +4,12 @@
 // how it ends, its longest unchanged repeat, its frames on the envelope and the
 // spectral distance to the nearest other tune of the report.
 //
-//   volmira-loudness [--dir DIR] [--tune ID]... [--histories N]
+//   volmira-loudness [--dir DIR] [--tune ID]... [--histories N] [--bands]
 //
 // --dir reads DIR/<id>.bin (as volmira-compose writes them) instead of the
 // embedded tunes; --tune limits the report to the tunes named; --histories sets
 // how many random register histories each tune is rendered after (default 3, 0
-// skips that check).
+// skips that check); --bands adds each tune's third-octave band shares in dB.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +40,7 @@ struct Request {
   std::string dir;
   std::vector<uint16_t> ids;
   int histories = 3;
+  bool bands = false;
 };
 
 struct Report {
@@ -82,6 +83,10 @@ Request parse_arguments(int argc, char** argv) {
   const std::vector<uint16_t> known = catalogue_tunes();
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
+    if (option == "--bands") {
+      request.bands = true;
+      continue;
+    }
     if (option != "--dir" && option != "--tune" && option != "--histories") {
       reject("unknown option " + std::string(option));
     }
@@ -190,6 +195,12 @@ int run(int argc, char** argv) {
       " tune    LUFS     LU    dBTP    bal  bal<200  history dB  hold s ch @s    "
       "first  >2.1k   fall @s       end s  rep s @s       env   1-shot\n");
   for (const Report& report : reports) print(report);
+  for (const Report& r : reports) {
+    if (!request.bands) break;
+    std::printf("bands of %u:", r.id);
+    for (const double share : r.bands) std::printf(" %.2f", share);
+    std::printf("\n");
+  }
   if (reports.size() > 1) {
     for (const Report& r : reports) {
       std::printf("nearest spectrum of %u: %u at %.2f dB\n", r.id, r.nearest_id, r.nearest_db);
