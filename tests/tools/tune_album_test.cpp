@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -75,10 +76,14 @@ TEST(TuneSpectrum, PutsASquaresPowerInTheBandsOfItsOddHarmonics) {
 // then at most a track gap of silence.
 constexpr double steepest_ending_fall_db = 12.0;
 constexpr int longest_trailing_silence = 100;  // 2 s
+// Each tune has a colour of its own: no two too alike, most pairs far apart.
+constexpr double nearest_spectral_distance_db = 2.0;
+constexpr double median_spectral_distance_db = 4.0;
 
 struct AlbumTune {
   uint16_t id = 0;
   EndingFigures ending;
+  BandShares bands{};
 };
 
 std::vector<AlbumTune> measure_album() {
@@ -86,13 +91,18 @@ std::vector<AlbumTune> measure_album() {
   std::vector<AlbumTune> tunes(ids.size());
   run_in_parallel(ids.size(), [&](size_t i) {
     const std::vector<uint8_t> sound = render_tune(find_asset(ids[i]).data);
-    tunes[i] = {ids[i], measure_ending(frame_levels(sound))};
+    tunes[i] = {ids[i], measure_ending(frame_levels(sound)), band_shares(sound)};
   });
   return tunes;
 }
 
+const std::vector<AlbumTune>& album() {
+  static const std::vector<AlbumTune> tunes = measure_album();
+  return tunes;
+}
+
 TEST(TuneAlbum, EveryTuneFadesOrDecaysToItsEndAndLeavesAtMostATrackGap) {
-  const std::vector<AlbumTune> tunes = measure_album();
+  const std::vector<AlbumTune>& tunes = album();
   ASSERT_FALSE(tunes.empty());
   for (const AlbumTune& t : tunes) {
     std::printf("tune %u: steepest fall %.1f dB at %.1f s, %.2f s of silence at the end\n", t.id,
@@ -101,6 +111,33 @@ TEST(TuneAlbum, EveryTuneFadesOrDecaysToItsEndAndLeavesAtMostATrackGap) {
     EXPECT_LE(t.ending.steepest_fall_db, steepest_ending_fall_db) << "tune " << t.id;
     EXPECT_LE(t.ending.trailing_silent_frames, longest_trailing_silence) << "tune " << t.id;
   }
+}
+
+TEST(TuneAlbum, EveryTuneSoundsUnlikeTheOthersInItsThirdOctaveColour) {
+  const std::vector<AlbumTune>& tunes = album();
+  ASSERT_GT(tunes.size(), 1u);
+  std::vector<double> distances;
+  for (size_t i = 0; i < tunes.size(); ++i) {
+    double nearest = 1e9;
+    uint16_t nearest_id = 0;
+    for (size_t j = 0; j < tunes.size(); ++j) {
+      if (j == i) continue;
+      const double d = spectral_distance(tunes[i].bands, tunes[j].bands);
+      if (j > i) distances.push_back(d);
+      if (d < nearest) {
+        nearest = d;
+        nearest_id = tunes[j].id;
+      }
+    }
+    std::printf("tune %u: nearest %u at %.2f dB\n", tunes[i].id, nearest_id, nearest);
+    EXPECT_GE(nearest, nearest_spectral_distance_db) << tunes[i].id << " and " << nearest_id;
+  }
+  std::sort(distances.begin(), distances.end());
+  const size_t mid = distances.size() / 2;
+  const double median =
+      distances.size() % 2 ? distances[mid] : (distances[mid - 1] + distances[mid]) / 2;
+  std::printf("median distance %.2f dB\n", median);
+  EXPECT_GE(median, median_spectral_distance_db);
 }
 
 }  // namespace
