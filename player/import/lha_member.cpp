@@ -1,4 +1,4 @@
-#include "tools/files/lha_member.h"
+#include "player/import/lha_member.h"
 
 #include <lhasa.h>
 

@@ -1,11 +1,11 @@
-#include "tools/files/tune_file.h"
+#include "player/import/tune_file.h"
 
 #include <cstring>
 
+#include "player/import/lha_member.h"
 #include "player/psg_tune.h"
 #include "player/tune_format.h"
 #include "player/ym_tune.h"
-#include "tools/files/lha_member.h"
 
 namespace volmira {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "player/import/tune_file.h"
 #include "player/tune_format.h"
-#include "tools/files/tune_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file(data, data + size);
