@@ -32,30 +32,34 @@ class FrameCollector {
     frame_written_ = true;
   }
 
-  // One marker; false when the tune would hold too many frames.
-  bool marker() {
+  // One marker.
+  void marker() {
     if (writes_after_marker_ && !opened_) {
       opened_ = true;
-      return true;
+      return;
     }
-    return end_frame();
+    end_frame();
   }
 
   // The frame open at the end of the stream, if it has one.
-  bool finish() {
+  void finish() {
     const bool open = writes_after_marker_ ? opened_ : frame_written_;
-    return !open || end_frame();
+    if (open) end_frame();
   }
 
   std::vector<Registers> frames;
+  // Frames after the first tune_max_frames, counted and left out.
+  uint64_t frames_left_out = 0;
 
  private:
-  bool end_frame() {
-    if (frames.size() == tune_max_frames) return false;
-    frames.push_back(values_);
+  void end_frame() {
+    if (frames.size() == tune_max_frames) {
+      ++frames_left_out;
+    } else {
+      frames.push_back(values_);
+    }
     values_[envelope_shape] = envelope_not_written;
     frame_written_ = false;
-    return true;
   }
 
   bool writes_after_marker_;
@@ -68,8 +72,6 @@ void put_write(std::vector<uint8_t>& out, size_t reg, uint8_t value) {
   out.push_back(static_cast<uint8_t>(reg));
   out.push_back(value);
 }
-
-const char* too_many_frames = "more frames than a tune holds (65535)";
 
 }  // namespace
 
@@ -101,13 +103,11 @@ const char* read_psg(const uint8_t* data, size_t size, TuneRecording& recording)
   while (const auto code = in.u8()) {
     if (*code == end_of_music) break;
     if (*code == end_of_frame) {
-      if (!collector.marker()) return too_many_frames;
+      collector.marker();
     } else if (*code == end_of_frames) {
       const auto quarters = in.u8();
       if (!quarters) return "PSG 0xFE marker without its frame count";
-      for (int i = 0; i < 4 * *quarters; ++i) {
-        if (!collector.marker()) return too_many_frames;
-      }
+      for (int i = 0; i < 4 * *quarters; ++i) collector.marker();
     } else if (*code < psg_registers) {
       const auto value = in.u8();
       if (!value) return "PSG register write without its value";
@@ -116,9 +116,10 @@ const char* read_psg(const uint8_t* data, size_t size, TuneRecording& recording)
       return "PSG byte that is neither a register nor a marker";
     }
   }
-  if (!collector.finish()) return too_many_frames;
+  collector.finish();
   recording = TuneRecording{};
   recording.frame_count = static_cast<uint32_t>(collector.frames.size());
+  recording.frames_left_out = collector.frames_left_out;
   recording.planes.resize(tune_register_planes * recording.frame_count);
   for (size_t frame = 0; frame < recording.frame_count; ++frame) {
     for (size_t reg = 0; reg < tune_register_planes; ++reg) {

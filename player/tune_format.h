@@ -25,9 +25,12 @@ const char* tune_format_problem(const uint8_t* data, size_t size);
 struct TuneRecording {
   std::string title;
   std::string credit;
+  std::string comment;  // a YM file's third text; not part of the tune
   uint16_t loop_frame = 0;
   uint32_t frame_count = 0;
   std::vector<uint8_t> planes;
+  // Frames of a longer source left out after the first tune_max_frames.
+  uint64_t frames_left_out = 0;
 
   uint8_t value(size_t reg, size_t frame) const { return planes[reg * frame_count + frame]; }
   uint8_t& value(size_t reg, size_t frame) { return planes[reg * frame_count + frame]; }

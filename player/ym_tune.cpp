@@ -41,14 +41,15 @@ void rescale_to_player_clock(TuneRecording& tune, uint32_t clock) {
   }
 }
 
-// Copies the first 14 of the 16 registers of every frame into the tune's planes.
-void take_frames(const uint8_t* frames, bool interleaved, TuneRecording& tune) {
+// Copies the first 14 of the 16 registers of the tune's frames into its planes, from
+// a file of `file_frames` frames (an interleaved file's planes are that long).
+void take_frames(const uint8_t* frames, size_t file_frames, bool interleaved, TuneRecording& tune) {
   const size_t count = tune.frame_count;
   tune.planes.resize(tune_register_planes * count);
   for (size_t reg = 0; reg < tune_register_planes; ++reg) {
     for (size_t frame = 0; frame < count; ++frame) {
       tune.value(reg, frame) =
-          interleaved ? frames[reg * count + frame] : frames[frame * ym_registers + reg];
+          interleaved ? frames[reg * file_frames + frame] : frames[frame * ym_registers + reg];
     }
   }
 }
@@ -97,7 +98,6 @@ const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) 
   const auto rate = in.u16_big();
   const auto loop = in.u32_big();
   const auto extra = in.u16_big();
-  if (*frames > tune_max_frames) return "more frames than a tune holds (65535)";
   if (*clock == 0) return "YM chip clock of 0 Hz";
   if (*rate != ym_frame_rate) return "YM frame rate other than 50 Hz";
   if (!in.skip(*extra)) return "YM extra data beyond the end of the file";
@@ -107,15 +107,21 @@ const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) 
   }
   auto title = in.text();
   auto author = in.text();
-  if (!title || !author || !in.text()) return "YM texts without a terminating 0 byte";
-  const uint8_t* frame_data = in.take(ym_registers * *frames);
+  auto comment = in.text();
+  if (!title || !author || !comment) return "YM texts without a terminating 0 byte";
+  const uint8_t* frame_data =
+      *frames <= in.left() / ym_registers ? in.take(ym_registers * size_t{*frames}) : nullptr;
   if (!frame_data) return "YM frame count beyond the data in the file";
+  // A longer file plays its first frames, as many as a tune holds.
+  const auto kept = static_cast<uint32_t>(std::min<size_t>(*frames, tune_max_frames));
   recording = TuneRecording{};
   recording.title = std::move(*title);
   recording.credit = std::move(*author);
-  recording.frame_count = *frames;
-  recording.loop_frame = *loop < *frames ? static_cast<uint16_t>(*loop) : 0;
-  take_frames(frame_data, *attributes & interleaved_attribute, recording);
+  recording.comment = std::move(*comment);
+  recording.frame_count = kept;
+  recording.frames_left_out = *frames - kept;
+  recording.loop_frame = *loop < kept ? static_cast<uint16_t>(*loop) : 0;
+  take_frames(frame_data, *frames, *attributes & interleaved_attribute, recording);
   rescale_to_player_clock(recording, *clock);
   return nullptr;
 }

@@ -30,7 +30,8 @@ std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string&
 
 // Reads a YM5 or YM6 file (interleaved or not) into `recording`; returns why it
 // cannot, or null. Tone, noise and envelope periods are scaled to the player's chip
-// clock; digidrum and effect data are skipped and not played.
+// clock; digidrum and effect data are skipped and not played. Of a file longer than
+// a tune can be, the tune holds the first tune_max_frames frames.
 const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording);
 
 }  // namespace volmira

@@ -10,37 +10,33 @@
 namespace volmira {
 namespace {
 
-const char* tune_from_tune_format(const uint8_t* data, size_t size, std::vector<uint8_t>& tune) {
+const char* read_tune_format(const uint8_t* data, size_t size, TuneRecording& recording) {
   if (const char* problem = tune_format_problem(data, size)) return problem;
-  tune.assign(data, data + size);
+  recording = tune_recording(data);
   return nullptr;
 }
 
-// Reads a recording with `reader` and, when it succeeds, stores it in the tune format.
-// Its texts come from 0-terminated fields, so they hold no 0 byte.
-template <typename Reader>
-const char* tune_from_recording(Reader reader, const uint8_t* data, size_t size,
-                                std::vector<uint8_t>& tune) {
-  TuneRecording recording;
-  const char* problem = reader(data, size, recording);
-  if (!problem) tune = tune_bytes_of(recording);
-  return problem;
-}
-
-const char* tune_from_unpacked(const uint8_t* data, size_t size, std::vector<uint8_t>& tune) {
+const char* read_unpacked(const uint8_t* data, size_t size, TuneFile& file) {
   if (size >= 4 && std::memcmp(data, "KVR!", 4) == 0) {
-    return tune_from_tune_format(data, size, tune);
+    file.kind = TuneFileKind::disk_tune;
+    return read_tune_format(data, size, file.recording);
   }
-  if (looks_like_ym(data, size)) return tune_from_recording(read_ym, data, size, tune);
-  if (looks_like_psg(data, size)) return tune_from_recording(read_psg, data, size, tune);
+  if (looks_like_ym(data, size)) {
+    file.kind = TuneFileKind::ym;
+    return read_ym(data, size, file.recording);
+  }
+  if (looks_like_psg(data, size)) {
+    file.kind = TuneFileKind::psg;
+    return read_psg(data, size, file.recording);
+  }
   return "wrong magic, not a tune (\"KVR!\"), YM, PSG or LHA file";
 }
 
 }  // namespace
 
-const char* tune_from_file_bytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& tune) {
+const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file) {
   if (!looks_like_lha(bytes.data(), bytes.size())) {
-    return tune_from_unpacked(bytes.data(), bytes.size(), tune);
+    return read_unpacked(bytes.data(), bytes.size(), file);
   }
   std::vector<uint8_t> unpacked;
   if (const char* problem =
@@ -48,7 +44,15 @@ const char* tune_from_file_bytes(const std::vector<uint8_t>& bytes, std::vector<
     return problem;
   }
   if (!looks_like_ym(unpacked.data(), unpacked.size())) return "LHA member is not a YM file";
-  return tune_from_unpacked(unpacked.data(), unpacked.size(), tune);
+  return read_unpacked(unpacked.data(), unpacked.size(), file);
+}
+
+// The recordings' texts come from 0-terminated fields, so they hold no 0 byte.
+const char* tune_from_file_bytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& tune) {
+  TuneFile file;
+  const char* problem = read_tune_file(bytes, file);
+  if (!problem) tune = tune_bytes_of(file.recording);
+  return problem;
 }
 
 }  // namespace volmira

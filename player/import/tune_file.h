@@ -3,11 +3,25 @@
 #include <cstdint>
 #include <vector>
 
+#include "player/tune_format.h"
+
 namespace volmira {
 
-// Turns the bytes of a tune file into the player's tune format: a tune as the disk
-// embeds it, a YM5 or YM6 file (plain, or packed as the first member of an LHA
-// archive) or a PSG file. Returns why it cannot, or null.
+// The formats a tune file may come in.
+enum class TuneFileKind : uint8_t { disk_tune, ym, psg };
+
+// A tune file taken apart: its recording and the format it came in.
+struct TuneFile {
+  TuneRecording recording;
+  TuneFileKind kind = TuneFileKind::disk_tune;
+};
+
+// Reads the bytes of a tune file: a tune as the disk embeds it, a YM5 or YM6 file
+// (plain, or packed as the first member of an LHA archive) or a PSG file. Returns
+// why it cannot, or null.
+const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file);
+
+// The same, straight into the player's tune format.
 const char* tune_from_file_bytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& tune);
 
 }  // namespace volmira

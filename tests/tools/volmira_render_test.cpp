@@ -361,7 +361,7 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
   write_bytes(dir / "ym_check.ym", no_check);
   write_bytes(dir / "ym_frames.ym", std::vector<uint8_t>(good_ym.begin(), good_ym.end() - 8));
   auto many_frames = good_ym;
-  many_frames[13] = 1;  // 65539 frames
+  many_frames[13] = 1;  // 65539 frames, of which the file holds 3
   write_bytes(dir / "ym_many.ym", many_frames);
   write_bytes(dir / "ym_rate.ym", ym_with([](YmFile& y) { y.rate = 60; }));
   write_bytes(dir / "ym_clock.ym", ym_with([](YmFile& y) { y.clock = 0; }));
@@ -391,9 +391,6 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
   write_bytes(dir / "psg_byte.psg", psg_with({0, 1, 0xff, 0x20, 1, 0xff}));
   write_bytes(dir / "psg_fe.psg", psg_with({0, 1, 0xff, 0xfe}));
   write_bytes(dir / "psg_value.psg", psg_with({0, 1, 0xff, 7}));
-  std::vector<uint8_t> endless;
-  for (int i = 0; i < 65; ++i) endless.insert(endless.end(), {0xfe, 0xff});  // 66300 frames
-  write_bytes(dir / "psg_many.psg", psg_with(endless));
   const std::string out = (dir / "out.wav").string();
   const std::string file = "--out " + out + " --file " + dir.string() + "/";
   struct Case {
@@ -424,7 +421,7 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
       {file + "ym_magic.ym", "wrong magic"},
       {file + "ym_check.ym", "LeOnArD!"},
       {file + "ym_frames.ym", "frame count beyond the data"},
-      {file + "ym_many.ym", "more frames than a tune holds"},
+      {file + "ym_many.ym", "frame count beyond the data"},
       {file + "ym_rate.ym", "50 Hz"},
       {file + "ym_clock.ym", "0 Hz"},
       {file + "ym_drum.ym", "digidrum beyond the end"},
@@ -440,7 +437,6 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
       {file + "psg_byte.psg", "neither a register nor a marker"},
       {file + "psg_fe.psg", "0xFE marker without its frame count"},
       {file + "psg_value.psg", "register write without its value"},
-      {file + "psg_many.psg", "more frames than a tune holds"},
       {file + "good.bin --format flac", "--format is wav, ym or psg"},
       {file + "good.bin --format ym --mono", "--mono is for --format wav"},
       {"--all " + dir.string() + " --out " + out, "without --out"},
@@ -455,6 +451,22 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+// A file longer than a tune can be plays its first 65535 frames, and says so.
+TEST(VolmiraRender, AFileOfMoreFramesThanATuneHoldsPlaysItsFirstAndSaysSo) {
+  const fs::path dir = work_dir();
+  std::vector<uint8_t> psg{'P', 'S', 'G', 0x1a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 65; ++i) psg.insert(psg.end(), {0xfe, 0xff});  // 66300 frames
+  write_bytes(dir / "many.psg", psg);
+  const fs::path out = dir / "kept.psg";
+  const ToolRun run =
+      render("--file " + (dir / "many.psg").string() + " --out " + out.string() + " --format psg");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("plays its first 65535 frames, 765 more are left out"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(exported_registers(out).frame_count, 65535u);
 }
 
 struct EmbeddedTuneRender : testing::TestWithParam<uint16_t> {};

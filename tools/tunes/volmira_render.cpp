@@ -86,11 +86,15 @@ Tune embedded_tune(uint32_t id) {
 Tune tune_from_file(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (const auto problem = read_file_bytes(path, bytes)) reject(*problem);
-  Tune tune;
-  if (const char* problem = tune_from_file_bytes(bytes, tune.bytes)) {
+  TuneFile file;
+  if (const char* problem = read_tune_file(bytes, file)) {
     reject(path + " is not a tune: " + problem);
   }
-  return tune;
+  if (const uint64_t left_out = file.recording.frames_left_out) {
+    std::fprintf(stderr, "volmira-render: %s plays its first %zu frames, %llu more are left out\n",
+                 path.c_str(), tune_max_frames, static_cast<unsigned long long>(left_out));
+  }
+  return Tune{tune_bytes_of(file.recording)};
 }
 
 std::vector<uint8_t> render(const RenderOptions& request, const Tune& tune) {

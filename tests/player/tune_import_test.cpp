@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "player/import/tune_file.h"
+#include "player/ym_tune.h"
+#include "tests/support/ym_bytes.h"
+#include "tests/tools/lha_stored.h"
+
+namespace volmira {
+namespace {
+
+// Frame f of a long test file: its number in the tone period of channel A.
+YmFrame numbered_frame(size_t f) {
+  YmFrame frame{};
+  frame[0] = static_cast<uint8_t>(f & 0xff);
+  frame[1] = static_cast<uint8_t>(f >> 8 & 0x0f);
+  frame[13] = 255;
+  return frame;
+}
+
+YmFile numbered_ym(size_t frames, bool interleaved) {
+  YmFile ym;
+  ym.interleaved = interleaved;
+  for (size_t f = 0; f < frames; ++f) ym.frames.push_back(numbered_frame(f));
+  return ym;
+}
+
+void expect_first_frames_kept(const TuneRecording& tune) {
+  ASSERT_EQ(tune.frame_count, tune_max_frames);
+  for (size_t f = 0; f < tune.frame_count; ++f) {
+    ASSERT_EQ(tune.value(0, f), f & 0xff) << f;
+    ASSERT_EQ(tune.value(1, f), f >> 8 & 0x0f) << f;
+  }
+}
+
+// The most frames a tune holds, and one more: the file at the limit is taken whole,
+// the longer one gives its first 65535 frames and counts the rest.
+TEST(TuneImportLimits, AYmFileOfTheMostFramesIsTakenWholeAndALongerOneCutToThem) {
+  for (const bool interleaved : {true, false}) {
+    for (const size_t frames : {tune_max_frames, tune_max_frames + 1}) {
+      SCOPED_TRACE(testing::Message() << frames << (interleaved ? " interleaved" : ""));
+      TuneFile file;
+      ASSERT_EQ(read_tune_file(ym_bytes(numbered_ym(frames, interleaved)), file), nullptr);
+      EXPECT_EQ(file.kind, TuneFileKind::ym);
+      EXPECT_EQ(file.recording.frames_left_out, frames - tune_max_frames);
+      expect_first_frames_kept(file.recording);
+    }
+  }
+}
+
+TEST(TuneImportLimits, APsgFileOfTheMostFramesIsTakenWholeAndALongerOneCutToThem) {
+  for (const size_t frames : {tune_max_frames, tune_max_frames + 1, tune_max_frames + 1020}) {
+    SCOPED_TRACE(frames);
+    std::vector<uint8_t> psg{'P', 'S', 'G', 0x1a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (size_t f = 0; f < frames; ++f) {
+      const YmFrame values = numbered_frame(f);
+      psg.insert(psg.end(), {0, values[0], 1, values[1], 0xff});
+    }
+    TuneFile file;
+    ASSERT_EQ(read_tune_file(psg, file), nullptr);
+    EXPECT_EQ(file.kind, TuneFileKind::psg);
+    EXPECT_EQ(file.recording.frames_left_out, frames - tune_max_frames);
+    expect_first_frames_kept(file.recording);
+  }
+}
+
+// An LHA member of exactly the largest size taken in unpacks; one byte more is
+// refused before it is unpacked.
+TEST(TuneImportLimits, AnLhaMemberOfTheLargestSizeUnpacksAndOneByteMoreIsRefused) {
+  YmFile ym = numbered_ym(tune_max_frames, true);
+  const size_t without_extra = ym_bytes(ym).size();
+  ASSERT_LT(without_extra, ym_largest_file_bytes);
+  ym.extra.assign(ym_largest_file_bytes - without_extra, 0);
+  const std::vector<uint8_t> largest = ym_bytes(ym);
+  ASSERT_EQ(largest.size(), ym_largest_file_bytes);
+  TuneFile file;
+  ASSERT_EQ(read_tune_file(lha_stored("a.ym", largest), file), nullptr);
+  expect_first_frames_kept(file.recording);
+
+  ym.extra.push_back(0);
+  const char* problem = read_tune_file(lha_stored("a.ym", ym_bytes(ym)), file);
+  ASSERT_NE(problem, nullptr);
+  EXPECT_STREQ(problem, "LHA member would unpack to more than a tune holds");
+}
+
+}  // namespace
+}  // namespace volmira
