@@ -63,9 +63,12 @@ std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::str
       options.audio = true;
       continue;
     }
+    if (flag.rfind("--", 0) != 0) {
+      options.files.push_back(flag);
+      continue;
+    }
     if (i + 1 == args.size()) {
-      return reject(flag.rfind("--", 0) == 0 ? flag + " needs a value"
-                                             : "unknown argument " + flag);
+      return reject(flag + " needs a value");
     }
     const std::string& value = args[++i];
     if (flag == "--frames") {

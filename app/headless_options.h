@@ -17,6 +17,8 @@ struct ScriptedClick {
 
 // The command line of volmira-headless:
 //   --frames N --out-dir DIR [--tick-ms MS] [--click BUTTON@F]... [--snapshot F]... [--audio]
+//   [FILE...]
+// The files, tune files or folders of them, are played instead of the disk's tunes.
 struct HeadlessOptions {
   uint32_t frames = 0;
   std::string out_dir;
@@ -24,6 +26,7 @@ struct HeadlessOptions {
   std::vector<ScriptedClick> clicks;
   std::vector<uint32_t> snapshots;
   bool audio = false;
+  std::vector<std::string> files;
 };
 
 // The options, or nothing with `error` saying what is wrong.

@@ -4,24 +4,50 @@
 
 namespace volmira {
 
-Transport::Transport(ControlFlags& controls, MusicPlayer& player, InfoSlider& slider)
-    : controls_(controls), player_(player), slider_(slider) {}
+Transport::Transport(ControlFlags& controls, MusicPlayer& player, InfoSlider& slider,
+                     std::unique_ptr<TuneList> list)
+    : controls_(controls), player_(player), slider_(slider), list_(std::move(list)) {}
+
+int32_t Transport::entry_count() const {
+  return playing_list() ? static_cast<int32_t>(list_->tunes.size()) : playlist_length;
+}
+
+void Transport::offer_tune_list(std::unique_ptr<TuneList> list) {
+  retired_.reset();
+  offered_ = std::move(list);
+}
 
 void Transport::transport_step() {
+  if (offered_) take_offered_list();
   if (clicked(controls_.stop_pressed)) stop_click();
   if (clicked(controls_.play_pressed)) play_click();
   if (clicked(controls_.next_pressed) || player_.finished) {
-    playlist_index = playlist_index + 1 == playlist_length ? 0 : playlist_index + 1;
+    playlist_index = playlist_index + 1 == entry_count() ? 0 : playlist_index + 1;
     change_tune();
   }
   if (clicked(controls_.prev_pressed)) {
-    playlist_index = playlist_index == 0 ? playlist_length - 1 : playlist_index - 1;
+    playlist_index = playlist_index == 0 ? entry_count() - 1 : playlist_index - 1;
     change_tune();
   }
   if (clicked(controls_.mode_pressed)) mode_click();
+  notice_step();
+}
+
+// The old list is kept until the next offer: the frame in progress may still read
+// its tune, and a show frame frees nothing.
+void Transport::take_offered_list() {
+  player_.stop();
+  retired_ = std::move(list_);
+  list_ = std::move(offered_);
+  playlist_index = 0;
+  notices_shown_ = 0;
+  notice_countdown_ = 0;
+  start_current_entry();
+  controls_.press_pending = false;
 }
 
 void Transport::stop_click() {
+  drop_notices();
   player_.stop();
   slider_.stop_info_slider(player_.title, player_.credit);
   controls_.press_pending = false;
@@ -51,14 +77,38 @@ void Transport::mode_click() {
 }
 
 void Transport::change_tune() {
+  drop_notices();
   player_.stop();
   start_current_entry();
   controls_.press_pending = false;
 }
 
 void Transport::start_current_entry() {
-  player_.load_tune(static_cast<uint32_t>(playlist[playlist_index]));
-  slider_.reset_info_slider(player_.title, player_.credit);
+  if (playing_list()) {
+    player_.load_tune_data(list_->tunes[static_cast<size_t>(playlist_index)].data());
+  } else {
+    player_.load_tune(static_cast<uint32_t>(playlist[playlist_index]));
+  }
+  if (!show_next_notice()) slider_.reset_info_slider(player_.title, player_.credit);
+}
+
+bool Transport::show_next_notice() {
+  if (!list_ || notices_shown_ >= list_->notices.size()) return false;
+  const InfoLines& notice = list_->notices[notices_shown_++];
+  slider_.reset_info_slider(notice.title.c_str(), notice.credit.c_str());
+  notice_countdown_ = notice_frames;
+  return true;
+}
+
+// A stop or a change of tune ends the notices: the line is the tune's again.
+void Transport::drop_notices() {
+  if (list_) notices_shown_ = list_->notices.size();
+  notice_countdown_ = 0;
+}
+
+void Transport::notice_step() {
+  if (notice_countdown_ == 0 || --notice_countdown_ > 0) return;
+  if (!show_next_notice()) slider_.reset_info_slider(player_.title, player_.credit);
 }
 
 }  // namespace volmira

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "show/level_meters.h"
-#include "show/playlist.h"
 
 namespace volmira {
 
@@ -25,16 +24,15 @@ constexpr uint8_t stripes_b_pattern = 0x0F;
 
 }  // namespace
 
-VisualShow::VisualShow(ShowHost& host, SoundDevice& device)
+VisualShow::VisualShow(ShowHost& host, SoundDevice& device, std::unique_ptr<TuneList> tunes)
     : canvas(canvas_width * canvas_height, 0), host_(host) {
   precompute_effects();
   tables = SineTables::build();
   scroller.init_scroll_slots();
   rotozoomer.load_texture();
   player = std::make_unique<MusicPlayer>(device);
-  transport = std::make_unique<Transport>(host.controls(), *player, slider);
-  player->load_tune(static_cast<uint32_t>(playlist[transport->playlist_index]));
-  slider.reset_info_slider(player->title, player->credit);
+  transport = std::make_unique<Transport>(host.controls(), *player, slider, std::move(tunes));
+  transport->start_current_entry();
   // Last, so that everything the audio thread reads exists before it runs.
   player->start_audio_thread();
 }

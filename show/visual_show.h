@@ -38,7 +38,8 @@ class VisualShow : public ShowPart {
 
   enum TransitionPhase : uint8_t { showing = 0, closing = 1, opening = 2 };
 
-  VisualShow(ShowHost& host, SoundDevice& device);
+  // With a list of tunes from outside, the show plays those instead of its own.
+  VisualShow(ShowHost& host, SoundDevice& device, std::unique_ptr<TuneList> tunes = nullptr);
 
   // Runs a show frame when the Application's pacing grants one; otherwise nothing.
   void tick() override;

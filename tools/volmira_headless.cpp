@@ -3,7 +3,9 @@
 // same arguments give the same pictures and sound on every run.
 //
 //   volmira-headless --frames N --out-dir DIR [--tick-ms MS] [--click BUTTON@F]...
-//                    [--snapshot F]... [--audio]
+//                    [--snapshot F]... [--audio] [FILE...]
+//
+// Given tune files or folders of them, the disk plays those instead of its own.
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/file_playlist.h"
 #include "app/headless_options.h"
 #include "app/music_disk.h"
 #include "app/scripted_run.h"
@@ -41,7 +44,8 @@ int run(const HeadlessOptions& options) {
   Application app(platform);
   open_disk_window(app);
   FrameCountingHost host(app);
-  VisualShow show(host, platform.sound());
+  VisualShow show(host, platform.sound(),
+                  reported_file_playlist(options.files, "volmira-headless"));
   bool failed = false;
   ScriptedRun script(
       options, host, [&platform](const Message& message) { platform.queue(message); },
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "volmira-headless: %s\n"
                  "usage: volmira-headless --frames N --out-dir DIR [--tick-ms MS] "
-                 "[--click BUTTON@F]... [--snapshot F]... [--audio]\n",
+                 "[--click BUTTON@F]... [--snapshot F]... [--audio] [FILE...]\n",
                  error.c_str());
     return volmira::exit_bad_arguments;
   }

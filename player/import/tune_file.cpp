@@ -16,8 +16,12 @@ const char* read_tune_format(const uint8_t* data, size_t size, TuneRecording& re
   return nullptr;
 }
 
+bool looks_like_disk_tune(const uint8_t* data, size_t size) {
+  return size >= 4 && std::memcmp(data, "KVR!", 4) == 0;
+}
+
 const char* read_unpacked(const uint8_t* data, size_t size, TuneFile& file) {
-  if (size >= 4 && std::memcmp(data, "KVR!", 4) == 0) {
+  if (looks_like_disk_tune(data, size)) {
     file.kind = TuneFileKind::disk_tune;
     return read_tune_format(data, size, file.recording);
   }
@@ -33,6 +37,11 @@ const char* read_unpacked(const uint8_t* data, size_t size, TuneFile& file) {
 }
 
 }  // namespace
+
+bool looks_like_tune_file(const uint8_t* data, size_t size) {
+  return looks_like_disk_tune(data, size) || looks_like_ym(data, size) ||
+         looks_like_psg(data, size) || looks_like_lha(data, size);
+}
 
 const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file) {
   if (!looks_like_lha(bytes.data(), bytes.size())) {

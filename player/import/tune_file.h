@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct TuneFile {
   TuneRecording recording;
   TuneFileKind kind = TuneFileKind::disk_tune;
 };
+
+// True when the bytes start like a file that read_tune_file reads, in any format.
+bool looks_like_tune_file(const uint8_t* data, size_t size);
 
 // Reads the bytes of a tune file: a tune as the disk embeds it, a YM5 or YM6 file
 // (plain, or packed as the first member of an LHA archive) or a PSG file. Returns
