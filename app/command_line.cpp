@@ -14,7 +14,7 @@ int32_t parse_scale(const std::string& text) {
 }
 
 CommandLine refuse(std::string problem) {
-  return {CommandLine::Action::refuse, 1, std::move(problem)};
+  return {CommandLine::Action::refuse, 1, std::move(problem), {}};
 }
 
 std::string scale_problem(const std::string& source, const std::string& value) {
@@ -40,6 +40,8 @@ CommandLine read_command_line(const std::vector<std::string>& args, const char* 
       if (i + 1 == args.size()) return refuse("--scale needs a value from 1 to 8");
       command.scale = parse_scale(args[++i]);
       if (command.scale == 0) return refuse(scale_problem("--scale", args[i]));
+    } else if (option.rfind("-", 0) != 0) {
+      command.files.push_back(option);
     } else {
       return refuse("unknown option " + option + " (try --help)");
     }
@@ -48,8 +50,10 @@ CommandLine read_command_line(const std::vector<std::string>& args, const char* 
 }
 
 std::string usage_text() {
-  return "usage: volmira [--scale N] [--help] [--version]\n"
+  return "usage: volmira [--scale N] [--help] [--version] [FILE...]\n"
          "Plays the Volmira music disk: 26 chip tunes and a visual show in one small window.\n"
+         "Given YM, PSG or the disk's own tune files, or folders of them, it plays those\n"
+         "instead, in order; files dropped on the window become the playlist too.\n"
          "\n"
          "  --scale N  show every pixel as an N x N block, N from 1 to 8 (default 1;\n"
          "             also the environment variable VOLMIRA_SCALE)\n"

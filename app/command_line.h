@@ -13,7 +13,8 @@ struct CommandLine {
 
   Action action = Action::run;
   int32_t scale = 1;
-  std::string problem;  // one line, when refused
+  std::string problem;             // one line, when refused
+  std::vector<std::string> files;  // tune files or folders, played instead of the disk's tunes
 };
 
 constexpr int32_t max_window_scale = 8;

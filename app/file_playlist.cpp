@@ -125,9 +125,12 @@ class PlaylistBuilder {
   void add_file(const fs::path& path) {
     std::vector<uint8_t> bytes;
     if (const char* problem = read_whole_file(path, bytes)) return report(path, problem);
+    if (bytes.empty()) return report(path, "empty file");
     TuneFile file;
     if (const char* problem = read_tune_file(bytes, file)) return report(path, problem);
     TuneRecording& tune = file.recording;
+    // A tune without frames would end as it starts, again and again.
+    if (tune.frame_count == 0) return report(path, "no frames to play");
     tune.title = info_line_text(first_given({tune.title, path.filename().string()}));
     tune.credit = info_line_text(first_given({tune.credit, tune.comment, kind_name(file.kind)}));
     list_->tunes.push_back(tune_bytes_of(tune));

@@ -28,5 +28,5 @@ int main(int argc, char** argv) {
   auto* sound = new volmira::SdlSoundDevice;
   volmira::Platform* platform = new volmira::SdlPlatform(*sound);
   if (command.scale != 1) platform = new volmira::ScaledPlatform(*platform, command.scale);
-  return volmira::run_music_disk(*platform);
+  return volmira::run_music_disk(*platform, command.files);
 }

@@ -1,6 +1,7 @@
 #include "app/music_disk.h"
 
 #include "app/application.h"
+#include "app/file_playlist.h"
 #include "show/visual_show.h"
 
 namespace volmira {
@@ -9,10 +10,11 @@ void open_disk_window(Application& application) {
   application.create_window("Volmira by KVR", 286, 236);
 }
 
-int run_music_disk(Platform& platform) {
+int run_music_disk(Platform& platform, const std::vector<std::string>& files) {
   auto* application = new Application(platform);
   open_disk_window(*application);
-  auto* show = new VisualShow(*application, platform.sound());
+  auto* show =
+      new VisualShow(*application, platform.sound(), reported_file_playlist(files, "volmira"));
   application->follow_player(show->player->stopped);
   application->add_part(*show);
   application->run_message_loop();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 
 namespace volmira {
@@ -13,7 +16,8 @@ void open_disk_window(Application& application);
 // The start-up of the music disk on a desktop platform: the window, the show with
 // its player and audio thread, then the message loop until the user quits.
 // Returns the process's exit status. Everything it creates lives until the process
-// ends: the audio thread plays through the show's player to the very end.
-int run_music_disk(Platform& platform);
+// ends: the audio thread plays through the show's player to the very end. Given
+// tune files or folders, the disk plays those instead of its own tunes.
+int run_music_disk(Platform& platform, const std::vector<std::string>& files = {});
 
 }  // namespace volmira

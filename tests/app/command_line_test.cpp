@@ -19,6 +19,7 @@ struct CommandCase {
   Action action;
   int32_t scale;
   const char* problem;
+  std::vector<std::string> files = {};
 };
 
 TEST(CommandLine, OptionsAndTheScaleVariable) {
@@ -54,7 +55,15 @@ TEST(CommandLine, OptionsAndTheScaleVariable) {
        1,
        "VOLMIRA_SCALE must be a whole number from 1 to 8, not \"big\""},
       {{"--fullscreen"}, nullptr, Action::refuse, 1, "unknown option --fullscreen (try --help)"},
-      {{"3"}, nullptr, Action::refuse, 1, "unknown option 3 (try --help)"},
+      {{"-v"}, nullptr, Action::refuse, 1, "unknown option -v (try --help)"},
+      // Every other argument names a tune file or folder, in the order given.
+      {{"3"}, nullptr, Action::run, 1, "", {"3"}},
+      {{"b.ym", "--scale", "2", "a dir/x.psg"},
+       nullptr,
+       Action::run,
+       2,
+       "",
+       {"b.ym", "a dir/x.psg"}},
   };
   for (const CommandCase& c : cases) {
     std::string shown;
@@ -64,6 +73,7 @@ TEST(CommandLine, OptionsAndTheScaleVariable) {
     EXPECT_EQ(command.action, c.action);
     EXPECT_EQ(command.scale, c.scale);
     EXPECT_EQ(command.problem, c.problem);
+    EXPECT_EQ(command.files, c.files);
   }
 }
 
