@@ -3,6 +3,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "assets/asset_lookup.h"
 #include "assets/pixel_image.h"
@@ -88,6 +91,8 @@ class Application : public ShowHost {
   int32_t quit_requested = 0;
   int32_t minimize_requested = 0;
   const std::atomic<bool>* music_stopped = nullptr;
+  // Given the paths of the files dropped on the window; none without a handler.
+  std::function<void(const std::vector<std::string>&)> files_dropped;
 
  private:
   void paint();

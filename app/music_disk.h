@@ -8,10 +8,15 @@
 namespace volmira {
 
 class Application;
+class VisualShow;
 
 // Opens the disk's window, "Volmira by KVR" at 286 × 236: the first step of every
 // start-up, the desktop's, the page's and the scripted runs' alike.
 void open_disk_window(Application& application);
+
+// Files dropped on the window become the show's playlist, read there and then
+// (between show frames); the messages about them go to stderr after `program`.
+void follow_drops(Application& application, VisualShow& show, const char* program);
 
 // The start-up of the music disk on a desktop platform: the window, the show with
 // its player and audio thread, then the message loop until the user quits.

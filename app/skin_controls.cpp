@@ -82,6 +82,9 @@ MessageResult Application::handle_message(const Message& message) {
     case MessageKind::left_button_up:
       on_mouse_up();
       return MessageResult::handled;
+    case MessageKind::files_dropped:
+      if (files_dropped) files_dropped(platform.take_dropped_paths());
+      return MessageResult::handled;
     default:
       return MessageResult::default_handling;
   }

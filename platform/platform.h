@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "sound/sound_device.h"
 
@@ -24,6 +26,7 @@ enum class MessageKind : uint8_t {
   left_button_up,
   erase_background,
   quit,
+  files_dropped,
   other,
 };
 
@@ -141,6 +144,10 @@ class Platform {
   virtual int64_t counter_frequency() = 0;
   // Gives up the processor for about `ms` milliseconds.
   virtual void sleep_ms(uint32_t ms) = 0;
+
+  // --- files dropped on the window: the paths of the last drop, handed over once
+  // after its files_dropped message. A backend without drops has none.
+  virtual std::vector<std::string> take_dropped_paths() { return {}; }
 
   // --- pacing: told of every show frame the pacing check grants. Nothing is
   // required of a backend; the desktop one measures the intervals for its report.

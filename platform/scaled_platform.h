@@ -48,6 +48,7 @@ class ScaledPlatform : public Platform {
   int64_t counter_frequency() override { return inner_.counter_frequency(); }
   void sleep_ms(uint32_t ms) override { inner_.sleep_ms(ms); }
   void note_show_frame() override { inner_.note_show_frame(); }
+  std::vector<std::string> take_dropped_paths() override { return inner_.take_dropped_paths(); }
   void message_box(const char* text, const char* caption) override {
     inner_.message_box(text, caption);
   }

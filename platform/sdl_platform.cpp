@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/sdl_run_report.h"
 
@@ -134,6 +135,13 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
     case SDL_MOUSEMOTION:
       message = {MessageKind::mouse_move, 0, pack_position(event.motion.x, event.motion.y)};
       return true;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+      if (!drop_event(event)) return false;
+      message = {MessageKind::files_dropped, 0, 0};
+      return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) return false;
@@ -144,6 +152,20 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
     default:
       return false;
   }
+}
+
+// SDL hands a drop over as a begin, one event per file and an end.
+bool SdlPlatform::drop_event(const SDL_Event& event) {
+  if (event.type == SDL_DROPFILE) dropping.emplace_back(event.drop.file);
+  if (event.drop.file != nullptr) SDL_free(event.drop.file);
+  if (event.type != SDL_DROPCOMPLETE || dropping.empty()) return false;
+  dropped = std::move(dropping);
+  dropping.clear();
+  return true;
+}
+
+std::vector<std::string> SdlPlatform::take_dropped_paths() {
+  return std::exchange(dropped, {});
 }
 
 // A restore the window system has reported but the loop has not yet read: its

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -38,11 +40,14 @@ class SdlPlatform : public Platform {
   int64_t counter_frequency() override;
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
   void note_show_frame() override;
+  std::vector<std::string> take_dropped_paths() override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
 
  private:
   bool translate(const SDL_Event& event, Message& message);
+  // Collects a drop's files; true at its end, when the message is due.
+  bool drop_event(const SDL_Event& event);
   // A restore is queued that the loop has not read yet.
   bool restore_queued();
   // A paint is asked for and the window can show it.
@@ -58,6 +63,8 @@ class SdlPlatform : public Platform {
   bool minimize_pending = false;
   bool quit_posted = false;
   bool invalidated = false;
+  std::vector<std::string> dropping;  // the files of a drop under way
+  std::vector<std::string> dropped;   // those of the last whole drop
 };
 
 }  // namespace volmira

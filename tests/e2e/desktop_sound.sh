@@ -34,27 +34,11 @@ wait_for_show && check "the show moves" yes yes || check "the show moves" no yes
 
 # The information line: one colour when blank; while a title stands, exactly the
 # picture volmira-headless shows of it.
-info_line() { window_picture "$1" && mogrify -crop 256x7+15+23 +repage "$1"; }
-standing_title() { # FILE [CLICK]: the title standing 350 show frames after start or click
-  local dir=$work/headless-$RANDOM
-  "$build/volmira-headless" --frames 350 --snapshot 350 --out-dir "$dir" ${2:+--click $2@1}
-  mv "$dir/frame-350.png" "$1" && mogrify -crop 256x7+15+23 +repage "$1"
-}
 standing_title "$work/title-114.png"
-standing_title "$work/title-102.png" next
-info_is() {
-  info_line "$work/info.png"
-  [ "$(differing "$work/info.png" "$1")" = 0 ]
-}
+standing_title "$work/title-102.png" --click next@1
 info_blank() {
   info_line "$work/info.png"
   [ "$(convert "$work/info.png" -format %k info:)" = 1 ]
-}
-expect_info() { # WHAT CONDITION...
-  local what=$1
-  shift
-  # A title arrives 255 show frames after its tune starts and stands for 299.
-  if wait_until 20 "$@"; then check "$what" yes yes; else check "$what" no yes; fi
 }
 expect_info "the title of tune 114 stands" info_is "$work/title-114.png"
 

@@ -8,6 +8,9 @@
 //   after-silence:FILE.wav  the rendered tune starts from its beginning after silence
 //                           (start-up, or play after stop);
 //   at-once:FILE.wav        it starts right where the previous one stops (next, prev);
+//   follows:FILE.wav        it starts right where the previous one stops, its first
+//                           buffer, which the levels before still reach into, not
+//                           compared (a tune whose sound is its levels alone);
 //   mono:FILE.wav           the tune playing goes on as this rendering from the frame
 //                           after the one the switch fell in;
 //   silence                 at least a second of silence follows (stop);
@@ -179,6 +182,19 @@ int main(int argc, char** argv) {
       from = found;
       rendered_from = sound;
       run = follow(recording, found, rendering, sound, gaps_allowed, gaps);
+    } else if (kind == "follows") {
+      const size_t found = find_start(recording, covered, rendering, frame_words);
+      if (found == recording.size())
+        fail(file + " does not follow after recorded word " + std::to_string(covered));
+      tune_start = found - frame_words;
+      shift = 0;
+      if (covered > 0 && tune_start > covered + at_once_slack) {
+        fail(file + " starts " + std::to_string(tune_start - covered) +
+             " words after the previous step");
+      }
+      from = found;
+      rendered_from = frame_words;
+      run = follow(recording, found, rendering, frame_words, gaps_allowed, gaps);
     } else {
       fail("unknown step " + kind);
     }

@@ -178,3 +178,28 @@ wait_for_show() {
   effect_area "$work/show-before.png"
   wait_until 10 show_moved
 }
+
+# The information line of the window as it is shown now, into FILE.
+info_line() { window_picture "$1" && mogrify -crop 256x7+15+23 +repage "$1"; }
+
+# standing_title FILE [ARGUMENT...]: the information line of volmira-headless with
+# these arguments 350 show frames after start, when the first title stands.
+standing_title() {
+  local dir=$work/headless-$RANDOM
+  "$build/volmira-headless" --frames 350 --snapshot 350 --out-dir "$dir" "${@:2}"
+  mv "$dir/frame-350.png" "$1" && mogrify -crop 256x7+15+23 +repage "$1"
+}
+
+# info_is FILE: the window's information line is this picture.
+info_is() {
+  info_line "$work/info.png"
+  [ "$(differing "$work/info.png" "$1")" = 0 ]
+}
+
+# expect_info WHAT CONDITION...: checks that the condition comes true in time.
+expect_info() {
+  local what=$1
+  shift
+  # A title arrives 255 show frames after its tune starts and stands for 299.
+  if wait_until 20 "$@"; then check "$what" yes yes; else check "$what" no yes; fi
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Files dropped on the real window as a file manager drops them (XDND): the first
+# starts at once, in the place of the tune playing, sample for sample as
+# volmira-render plays it, and its title stands in the information line.
+#   drop_files.sh BUILD_DIR RECORDING_CHECK XDND_DROP
+set -euo pipefail
+source "$(dirname "$0")/servers.sh" "$1"
+recording_check=$2
+xdnd_drop=$3
+recording=$work/recording.raw
+
+# The first file's sound is its levels alone (tones and noise off, fixed volumes),
+# so that it sounds as a fresh rendering whatever played before it.
+python3 - "$work/levels.ym" <<'PY'
+import struct, sys
+frames = 1500
+regs = [[0] * frames for _ in range(16)]
+for f in range(frames):
+    regs[7][f], regs[8][f], regs[9][f], regs[13][f] = 0x3F, f % 16, (f // 3) % 16, 255
+header = b"YM5!LeOnArD!" + struct.pack(">IIHIHIH", frames, 1, 0, 1774400, 50, 0, 0)
+texts = b"Levels Dropped In\0Volmira tests\0\0"
+with open(sys.argv[1], "wb") as out:
+    out.write(header + texts + bytes(v for plane in regs for v in plane) + b"End!")
+PY
+"$build/volmira-render" --tune 102 --format psg --out "$work/second.psg"
+
+start_display
+start_window_manager
+start_sound_server
+start_recording "$recording"
+start_volmira
+standing_title "$work/title-levels.png" "$work/levels.ym" "$work/second.psg"
+
+wait_recorded "$recording" 2
+if "$xdnd_drop" "$window" "$work/levels.ym" "$work/second.psg"; then
+  check "the window takes the drop" yes yes
+else
+  check "the window takes the drop" no yes
+fi
+expect_info "the first dropped file's title stands" info_is "$work/title-levels.png"
+wait_recorded "$recording" 2
+
+xdotool key Escape
+await_exit "$exit_seconds"
+check "Escape ends the program with status 0" "$app_status" 0
+stop_recording
+
+"$build/volmira-render" --tune 114 --frames 1500 --out "$work/114.wav"
+"$build/volmira-render" --file "$work/levels.ym" --out "$work/levels.wav"
+if "$recording_check" --gaps-allowed "$recording" after-silence:"$work/114.wav" \
+  follows:"$work/levels.wav"; then
+  check "the dropped file plays where the tune before stops" yes yes
+else
+  check "the dropped file plays where the tune before stops" no yes
+fi
+[ "$failures" -eq 0 ] || {
+  cat "$work/volmira.err"
+  false
+}
