@@ -22,6 +22,16 @@ constexpr uintmax_t largest_file_bytes = uintmax_t{64} << 20;
 // Enough bytes to tell a tune file by its start.
 constexpr size_t sniffed_bytes = 8;
 
+// Paths are UTF-8 text here, on Windows too, whose narrow paths are in another code.
+fs::path path_of(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string text_of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
 // Reads a whole file of at most largest_file_bytes; returns why it cannot, or null.
 const char* read_whole_file(const fs::path& path, std::vector<uint8_t>& bytes) {
   std::error_code error;
@@ -108,7 +118,7 @@ class PlaylistBuilder {
   explicit PlaylistBuilder(std::vector<std::string>& messages) : messages_(messages) {}
 
   void add_path(const std::string& given) {
-    const fs::path path(given);
+    const fs::path path = path_of(given);
     std::error_code error;
     if (!fs::is_directory(path, error)) {
       add_file(path);
@@ -131,7 +141,7 @@ class PlaylistBuilder {
     TuneRecording& tune = file.recording;
     // A tune without frames would end as it starts, again and again.
     if (tune.frame_count == 0) return report(path, "no frames to play");
-    tune.title = info_line_text(first_given({tune.title, path.filename().string()}));
+    tune.title = info_line_text(first_given({tune.title, text_of(path.filename())}));
     tune.credit = info_line_text(first_given({tune.credit, tune.comment, kind_name(file.kind)}));
     list_->tunes.push_back(tune_bytes_of(tune));
     if (tune.frames_left_out > 0) {
@@ -142,8 +152,8 @@ class PlaylistBuilder {
 
   // The message whole for stderr, and by the file's name alone as notices.
   void report(const fs::path& path, const std::string& problem) {
-    messages_.push_back(path.string() + ": " + problem);
-    const std::vector<std::string> lines = wrapped(path.filename().string() + ": " + problem);
+    messages_.push_back(text_of(path) + ": " + problem);
+    const std::vector<std::string> lines = wrapped(text_of(path.filename()) + ": " + problem);
     for (size_t i = 0; i < lines.size(); i += 2) {
       list_->notices.push_back(
           {info_line_text(lines[i]), i + 1 < lines.size() ? info_line_text(lines[i + 1]) : ""});

@@ -1,6 +1,9 @@
 #include "platform/win32_platform.h"
 
+#include <shellapi.h>
+
 #include <cstring>
+#include <utility>
 
 namespace volmira {
 
@@ -62,11 +65,38 @@ LRESULT Win32Platform::answer(HWND handle, UINT message, WPARAM first, LPARAM se
     case WM_MOUSEMOVE:
       keep({MessageKind::mouse_move, 0, position});
       break;
+    case WM_DROPFILES:
+      take_drop(reinterpret_cast<HDROP>(first));
+      keep({MessageKind::files_dropped});
+      return 0;
     default:
       keep({MessageKind::other});
       break;
   }
   return DefWindowProcA(handle, message, first, second);
+}
+
+void Win32Platform::take_drop(HDROP drop) {
+  dropped.clear();
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+    DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+    dropped.push_back(utf8_of(path.c_str()));
+  }
+  DragFinish(drop);
+}
+
+std::vector<std::string> Win32Platform::take_dropped_paths() {
+  return std::exchange(dropped, {});
+}
+
+std::string utf8_of(const wchar_t* text) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 1) return {};
+  std::string utf8(static_cast<size_t>(bytes - 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), bytes, nullptr, nullptr);
+  return utf8;
 }
 
 // Runs of other messages count as one: all the application does with one is act
@@ -130,6 +160,7 @@ bool Win32Platform::create_window(const char* title, Point origin, int32_t windo
   build_surface(width, height);
   window = CreateWindowExA(0, title, title, window_style, origin.x, origin.y, width, height,
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (window != nullptr) DragAcceptFiles(window, TRUE);
   return window != nullptr;
 }
 

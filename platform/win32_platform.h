@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -17,6 +19,9 @@ namespace volmira {
 // application gives them, and keeps it for `peek_message`, which hands the
 // application every message the window received, in order, before it reads the
 // next from the queue.
+// UTF-8 of a wide text of the system, such as a path.
+std::string utf8_of(const wchar_t* text);
+
 class Win32Platform : public Platform {
  public:
   explicit Win32Platform(SoundDevice& sound_device);
@@ -48,12 +53,14 @@ class Win32Platform : public Platform {
   void sleep_ms(uint32_t ms) override { Sleep(ms); }
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
+  std::vector<std::string> take_dropped_paths() override;
 
  private:
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM first, LPARAM second);
   LRESULT answer(HWND window, UINT message, WPARAM first, LPARAM second);
   void build_surface(int32_t surface_width, int32_t surface_height);
   void keep(const Message& message);
+  void take_drop(HDROP drop);
   bool take_kept(Message& message);
 
   // Room for what one dispatch can bring: the messages sent while the window is
@@ -69,6 +76,7 @@ class Win32Platform : public Platform {
   std::array<Message, kept_capacity> kept{};
   uint32_t kept_first = 0;
   uint32_t kept_count = 0;
+  std::vector<std::string> dropped;  // the files of the last drop, as UTF-8
 };
 
 }  // namespace volmira
