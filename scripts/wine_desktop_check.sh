@@ -6,7 +6,9 @@
 #   the show moves; the first tune's title comes in, and a click on next brings the
 #   next tune's; a drag moves the window; Escape ends it with status 0; what it
 #   played, recorded from the sink, is compared sample for sample with
-#   volmira-render --tune 114;
+#   volmira-render --tune 114; then, given two tune files, it shows the first one's
+#   title and plays it as volmira-render --file does, and two files dropped on it
+#   (XDND, which Wine turns into WM_DROPFILES) do the same;
 # - with no sound server: the "waveOutOpen FAILED!" box captioned "bug..." appears,
 #   and once it is dismissed the process ends with status 1.
 # Needs build/ (scripts/build.sh build) and build/windows/ (scripts/build-windows.sh).
@@ -121,12 +123,13 @@ fi
 kill "$record_pid" 2>/dev/null || true
 wait "$record_pid" 2>/dev/null || true
 
-# What the sink played against the offline rendering, tune frame by tune frame
-# (882 sample pairs): each frame is looked for, byte for byte, in the recording
-# after the one found before it. Frames found at one distance from their place in
-# the rendering, one after the other, are a stretch played sample for sample.
-build/volmira-render --tune 114 --out "$work/rendered.wav" --frames 1000
-check "a second of the recording is volmira-render --tune 114, sample for sample" "$(python3 - "$work/played.raw" "$work/rendered.wav" <<'PY'
+# stretch_played RECORDING.raw RENDERING.wav: "yes" when what the sink played holds
+# a second of the offline rendering, tune frame by tune frame (882 sample pairs):
+# each frame is looked for, byte for byte, in the recording after the one found
+# before it. Frames found at one distance from their place in the rendering, one
+# after the other, are a stretch played sample for sample.
+stretch_played() {
+  python3 - "$1" "$2" <<'PY'
 import sys
 played = open(sys.argv[1], "rb").read()
 riff = open(sys.argv[2], "rb").read()
@@ -162,7 +165,62 @@ print("recorded %.2f s; %d tune frames found byte for byte, in %d stretches; the
       % (len(played) / 176400, len(found), len(runs), longest[0], longest[1], length / 50,
          min(found, default=-1)), file=sys.stderr)
 PY
-)" yes
+}
+build/volmira-render --tune 114 --out "$work/rendered.wav" --frames 1000
+check "a second of the recording is volmira-render --tune 114, sample for sample" \
+  "$(stretch_played "$work/played.raw" "$work/rendered.wav")" yes
+
+# --- tune files: given on the command line, then dropped on the window (XDND, which
+# Wine hands the window as WM_DROPFILES). The dropped tune's sound is its levels
+# alone, so that it sounds as its fresh rendering after another tune.
+build/volmira-render --tune 102 --format ym --out "$work/first.ym"
+build/volmira-render --tune 103 --format psg --out "$work/second.psg"
+python3 - "$work/levels.ym" <<'PY'
+import struct, sys
+frames = 1500
+regs = [[0] * frames for _ in range(16)]
+for f in range(frames):
+    regs[7][f], regs[8][f], regs[9][f], regs[13][f] = 0x3F, f % 16, (f // 3) % 16, 255
+header = b"YM5!LeOnArD!" + struct.pack(">IIHIHIH", frames, 1, 0, 1774400, 50, 0, 0)
+with open(sys.argv[1], "wb") as out:
+    out.write(header + b"Levels Dropped In\0Volmira tests\0\0" + bytes(v for p in regs for v in p) + b"End!")
+PY
+for tune in first levels; do
+  build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/$tune" "$work/$tune.ym" >/dev/null
+  convert "$work/$tune/frame-400.png" "${info_line[@]}" "$work/$tune-title.png"
+  build/volmira-render --file "$work/$tune.ym" --frames 1000 --out "$work/$tune.wav"
+done
+parecord -d volmira.monitor --raw --format=s16le --rate=44100 --channels=2 "$work/files.raw" &
+record_pid=$!
+started+=($record_pid)
+wine build/windows/volmira.exe "$(winepath -w "$work/first.ym")" "$(winepath -w "$work/second.psg")" \
+  2>"$work/volmira.err" &
+app=$!
+if wait_for 60 window_with_geometry; then
+  shown=no
+  wait_for 20 title_shown "$work/first-title.png" && shown=yes
+  check "volmira.exe FILE: the file's title shown" "$shown" yes
+  wait_for 30 sh -c "[ \$(stat -c %s '$work/files.raw') -ge $((176400 * 4)) ]" || true
+  dropped=no
+  build/tests/e2e/xdnd_drop "$window" "$work/levels.ym" "$work/second.psg" && dropped=yes
+  check "the window takes a drop" "$dropped" yes
+  shown=no
+  wait_for 20 title_shown "$work/levels-title.png" && shown=yes
+  check "the first dropped file's title shown" "$shown" yes
+  wait_for 30 sh -c "[ \$(stat -c %s '$work/files.raw') -ge $((176400 * 8)) ]" || true
+  xdotool key Escape
+  await_exit 20
+  check "Escape exit status" "$app_status" 0
+else
+  check "window appeared with files" no yes
+  kill "$app" 2>/dev/null || true
+fi
+kill "$record_pid" 2>/dev/null || true
+wait "$record_pid" 2>/dev/null || true
+check "a second of the recording is the file given, sample for sample" \
+  "$(stretch_played "$work/files.raw" "$work/first.wav")" yes
+check "a second of the recording is the file dropped, sample for sample" \
+  "$(stretch_played "$work/files.raw" "$work/levels.wav")" yes
 
 # --- with no sound server: the start-up failure box
 kill "$pulseaudio_pid" 2>/dev/null || true
