@@ -144,10 +144,8 @@ class PlaylistBuilder {
     tune.title = info_line_text(first_given({tune.title, text_of(path.filename())}));
     tune.credit = info_line_text(first_given({tune.credit, tune.comment, kind_name(file.kind)}));
     list_->tunes.push_back(tune_bytes_of(tune));
-    if (tune.frames_left_out > 0) {
-      report(path, "plays its first 65535 frames, " + std::to_string(tune.frames_left_out) +
-                       " more are left out");
-    }
+    const std::string cut = cut_tune_note(tune);
+    if (!cut.empty()) report(path, cut);
   }
 
   // The message whole for stderr, and by the file's name alone as notices.

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   auto* show = new volmira::VisualShow(
       counting ? static_cast<volmira::ShowHost&>(*counting) : *application, platform->sound());
   application->follow_player(show->player->stopped);
+  volmira::follow_drops(*application, *show, "volmira");
   application->add_part(*show);
   if (script) {
     auto* run = new volmira::ScriptedRun(

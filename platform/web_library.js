@@ -3,6 +3,7 @@
 // The page (web_page.html) holds the elements it uses.
 
 mergeInto(LibraryManager.library, {
+  $VolmiraWeb__deps: ['$FS', '$allocateUTF8', 'free'],
   $VolmiraWeb: {
     // Message kinds as the platform numbers them (static_assert in web_platform.cpp).
     kind: {close: 1, activate: 2, keyDown: 3, mouseMove: 4, buttonDown: 5, buttonUp: 6},
@@ -17,6 +18,7 @@ mergeInto(LibraryManager.library, {
     early: [],       // buffers written before the node existed
     ended: false,
     test: {snapshots: {}, sound: [], played: [], done: false},
+    drops: 0,        // folders of dropped or picked files written so far
 
     // Plays queued 16-bit stereo frames in order, each sample as sample / 32768, and
     // reports every frame played. With `record`, the report carries the samples the
@@ -118,13 +120,87 @@ mergeInto(LibraryManager.library, {
         pressed = false;
         VolmiraWeb.input(kind.buttonUp, 0, event.target === canvas ? VolmiraWeb.position(event) : 0);
       });
+      // O opens the file picker; the files picked, or dropped anywhere on the page,
+      // become the playlist.
+      const picker = document.getElementById('tune-files');
+      picker.addEventListener('change', function() {
+        VolmiraWeb.takeFiles(Array.from(picker.files));
+        picker.value = '';
+      });
+      addEventListener('dragover', function(event) { event.preventDefault(); });
+      addEventListener('drop', function(event) {
+        event.preventDefault();
+        VolmiraWeb.takeDrop(event.dataTransfer);
+      });
       canvas.addEventListener('keydown', function(event) {
         if (event.repeat) return;
-        VolmiraWeb.input(kind.keyDown, event.keyCode, 0);
+        if (event.key === 'o' || event.key === 'O') {
+          picker.click();
+        } else {
+          VolmiraWeb.input(kind.keyDown, event.keyCode, 0);
+        }
         event.preventDefault();
       });
       addEventListener('focus', function() { VolmiraWeb.input(kind.activate, 1, 0); });
       addEventListener('resize', VolmiraWeb.fit);
+    },
+    // Each drop's files go into a fresh folder of the program's file system; the one
+    // before, read by the program at its next turn, is removed.
+    freshFolder: function() {
+      if (VolmiraWeb.drops > 0) VolmiraWeb.forget('/dropped/' + (VolmiraWeb.drops - 1));
+      const folder = '/dropped/' + VolmiraWeb.drops++;
+      FS.mkdirTree(folder);
+      return folder;
+    },
+    forget: function(path) {
+      if (!FS.isDir(FS.stat(path).mode)) return FS.unlink(path);
+      FS.readdir(path).filter(name => name !== '.' && name !== '..')
+        .forEach(name => VolmiraWeb.forget(path + '/' + name));
+      FS.rmdir(path);
+    },
+    writeFile: function(file, folder) {
+      return file.arrayBuffer().then(function(data) {
+        const path = folder + '/' + file.name;
+        FS.writeFile(path, new Uint8Array(data));
+        return path;
+      });
+    },
+    // A dropped folder is written whole; readEntries hands its entries in batches.
+    writeEntry: function(entry, folder) {
+      if (entry.isFile) {
+        return new Promise((done, fail) => entry.file(done, fail))
+          .then(file => VolmiraWeb.writeFile(file, folder));
+      }
+      const path = folder + '/' + entry.name;
+      FS.mkdir(path);
+      const reader = entry.createReader();
+      const all = [];
+      return new Promise(function(done, fail) {
+        const more = () => reader.readEntries(function(batch) {
+          if (!batch.length) return done(all);
+          all.push(...batch);
+          more();
+        }, fail);
+        more();
+      }).then(entries => Promise.all(entries.map(child => VolmiraWeb.writeEntry(child, path))))
+        .then(() => path);
+    },
+    takeFiles: function(files) {
+      if (!files.length) return;
+      const folder = VolmiraWeb.freshFolder();
+      Promise.all(files.map(file => VolmiraWeb.writeFile(file, folder))).then(VolmiraWeb.hand);
+    },
+    takeDrop: function(transfer) {
+      const entries = Array.from(transfer.items || [])
+        .map(item => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
+      if (!entries.length) return VolmiraWeb.takeFiles(Array.from(transfer.files));
+      const folder = VolmiraWeb.freshFolder();
+      Promise.all(entries.map(entry => VolmiraWeb.writeEntry(entry, folder))).then(VolmiraWeb.hand);
+    },
+    hand: function(paths) {
+      const text = allocateUTF8(paths.join('\n'));
+      VolmiraWeb.guard(function() { _volmira_web_drop_files(text); });
+      _free(text);
     },
     startSoundOnClick: function() {
       const cover = document.getElementById('sound-cover');

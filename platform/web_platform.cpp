@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <sstream>
+#include <utility>
+
 // Defined in web_library.js.
 extern "C" {
 void volmira_web_create_canvas(const char* title, int32_t width, int32_t height);
@@ -128,6 +131,15 @@ void WebPlatform::sleep_ms(uint32_t ms) {
   }
 }
 
+void WebPlatform::drop(std::vector<std::string> paths) {
+  dropped_ = std::move(paths);
+  queue({MessageKind::files_dropped});
+}
+
+std::vector<std::string> WebPlatform::take_dropped_paths() {
+  return std::exchange(dropped_, {});
+}
+
 void WebPlatform::message_box(const char* text, const char* caption) {
   volmira_web_message_box(text, caption);
 }
@@ -141,6 +153,13 @@ EMSCRIPTEN_KEEPALIVE bool volmira_web_turn() {
 }
 EMSCRIPTEN_KEEPALIVE uint32_t volmira_web_pause_ms() {
   return volmira::page_platform->pause_ms();
+}
+// The paths of the files the page wrote, one per line.
+EMSCRIPTEN_KEEPALIVE void volmira_web_drop_files(const char* lines) {
+  std::vector<std::string> paths;
+  std::istringstream in(lines);
+  for (std::string path; std::getline(in, path);) paths.push_back(path);
+  volmira::page_platform->drop(std::move(paths));
 }
 EMSCRIPTEN_KEEPALIVE void volmira_web_input(uint32_t kind, uint32_t first, uint32_t second) {
   const auto message_kind = static_cast<volmira::MessageKind>(kind);

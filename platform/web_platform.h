@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -22,6 +24,8 @@ class WebPlatform : public Platform {
   void use_virtual_clock(uint32_t tick_ms);
   // Queues a message for the next turn.
   void queue(const Message& message) { queued_.push_back(message); }
+  // Files the page has put into the program's file system, dropped or picked.
+  void drop(std::vector<std::string> paths);
   // The same for a script, through the page: a press or release of the left button
   // becomes a mouse event dispatched on the canvas over that pixel.
   void deliver_through_page(const Message& message);
@@ -66,6 +70,7 @@ class WebPlatform : public Platform {
   void sleep_ms(uint32_t ms) override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device_; }
+  std::vector<std::string> take_dropped_paths() override;
 
  private:
   static constexpr int64_t microseconds = 1000000;  // performance.now() resolves them
@@ -81,6 +86,7 @@ class WebPlatform : public Platform {
   uint32_t pause_ms_ = 0;
   Turn turn_ = nullptr;
   void* turn_argument_ = nullptr;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace volmira

@@ -96,7 +96,9 @@ bool Transport::show_next_notice() {
   if (!list_ || notices_shown_ >= list_->notices.size()) return false;
   const InfoLines& notice = list_->notices[notices_shown_++];
   slider_.reset_info_slider(notice.title.c_str(), notice.credit.c_str());
-  notice_countdown_ = notice_frames;
+  // Counted down at the end of every transport step, that of the frame which first
+  // shows the notice too.
+  notice_countdown_ = notice_frames + 1;
   return true;
 }
 

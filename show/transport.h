@@ -18,7 +18,8 @@ namespace volmira {
 class Transport {
  public:
   // Show frames a notice holds the information line: one slide cycle, its first
-  // line in and standing, its second in and standing.
+  // line in and standing, its second in and standing. The next lines start in the
+  // frame after.
   static constexpr int32_t notice_frames = 1109;
 
   Transport(ControlFlags& controls, MusicPlayer& player, InfoSlider& slider,

@@ -56,6 +56,12 @@ const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file) {
   return read_unpacked(unpacked.data(), unpacked.size(), file);
 }
 
+std::string cut_tune_note(const TuneRecording& recording) {
+  if (recording.frames_left_out == 0) return {};
+  return "plays the first " + std::to_string(recording.frame_count) + " of its " +
+         std::to_string(recording.frame_count + recording.frames_left_out) + " frames";
+}
+
 // The recordings' texts come from 0-terminated fields, so they hold no 0 byte.
 const char* tune_from_file_bytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& tune) {
   TuneFile file;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "player/tune_format.h"
@@ -24,6 +25,10 @@ bool looks_like_tune_file(const uint8_t* data, size_t size);
 // (plain, or packed as the first member of an LHA archive) or a PSG file. Returns
 // why it cannot, or null.
 const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file);
+
+// What a user is told of a tune cut to the most frames a tune holds; empty when
+// nothing was left out.
+std::string cut_tune_note(const TuneRecording& recording);
 
 // The same, straight into the player's tune format.
 const char* tune_from_file_bytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& tune);

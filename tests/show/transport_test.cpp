@@ -8,6 +8,7 @@
 #include "assets/asset_lookup.h"
 #include "show/playlist.h"
 #include "tests/support/fake_sound_device.h"
+#include "tests/support/tune_bytes.h"
 
 namespace volmira {
 namespace {
@@ -210,6 +211,65 @@ TEST_F(TransportFixture, TwoButtonsMarkedInOnePaintAreOneClickForTheFirstBranch)
   transport.transport_step();
   EXPECT_TRUE(player->stopped) << "stop clears the pending mark before next looks at it";
   EXPECT_TRUE(loaded(0));
+}
+
+}  // namespace
+}  // namespace volmira
+
+namespace volmira {
+namespace {
+
+// The lines the slider draws for these texts.
+std::vector<uint32_t> title_line_of(const InfoSlider& slider, const char* title) {
+  InfoSlider lines;
+  lines.small_font = slider.small_font;
+  lines.render_info_lines(title, "");
+  return lines.title_line;
+}
+
+// A list offered between show frames is taken in the next one: its first tune
+// starts and its notice holds the line for one slide cycle before the tune's own
+// lines; next, previous and the end of a tune step through its tunes and wrap;
+// the list it replaced stays alive until the next offer.
+TEST_F(TransportFixture, AnOfferedListPlaysItsTunesAfterItsNotices) {
+  auto list = std::make_unique<TuneList>();
+  list->tunes = {tune_bytes("One", "A", repeated(TuneFrame{}, 3)),
+                 tune_bytes("Two", "B", repeated(TuneFrame{}, 3))};
+  list->notices = {{"bad.ym: empty file", ""}};
+  const uint8_t* first = list->tunes[0].data();
+  const uint8_t* second = list->tunes[1].data();
+  slider.small_font.assign(InfoSlider::glyph_count * InfoSlider::glyph_pixels, 0);
+  for (size_t i = 0; i < slider.small_font.size(); i += 3) slider.small_font[i] = 0xFFFFFFFF;
+  transport.offer_tune_list(std::move(list));
+  EXPECT_TRUE(loaded(0)) << "nothing changes before the next show frame";
+
+  transport.transport_step();
+  EXPECT_EQ(player->tune_data, first);
+  EXPECT_TRUE(playing());
+  EXPECT_EQ(transport.entry_count(), 2);
+  EXPECT_TRUE(slide_restarted());
+  EXPECT_EQ(slider.title_line, title_line_of(slider, "bad.ym: empty file"));
+  for (int frame = 2; frame <= Transport::notice_frames; ++frame) transport.transport_step();
+  EXPECT_EQ(slider.title_line, title_line_of(slider, "bad.ym: empty file"));
+  transport.transport_step();
+  EXPECT_EQ(slider.title_line, title_line_of(slider, "One"));
+  EXPECT_TRUE(slide_restarted());
+
+  click_and_hold(&ControlFlags::next_pressed);
+  EXPECT_EQ(player->tune_data, second);
+  click_and_hold(&ControlFlags::next_pressed);
+  EXPECT_EQ(player->tune_data, first);
+  click_and_hold(&ControlFlags::prev_pressed);
+  EXPECT_EQ(player->tune_data, second);
+  play_frames(4);
+  transport.transport_step();
+  EXPECT_EQ(player->tune_data, first) << "the end of the last tune starts the first";
+
+  // The tunes of a replaced list stay readable until the next offer.
+  transport.offer_tune_list(std::make_unique<TuneList>());
+  transport.transport_step();
+  EXPECT_TRUE(loaded(0)) << "a list without tunes is the disk's own";
+  EXPECT_EQ(first[0], 'K');
 }
 
 }  // namespace

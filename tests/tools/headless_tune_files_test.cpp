@@ -364,6 +364,22 @@ TEST(HeadlessTuneFiles, BadFilesAreSkippedWithTheirReasonAndTheNextReadableOnePl
               standing_line("rate.ym: YM frame rate other", "than 50 Hz", true));
 }
 
+// A file of more frames than a tune holds plays its first 65535, and says so.
+TEST(HeadlessTuneFiles, ATuneLongerThanATuneCanBePlaysItsFirstFramesAndSaysSo) {
+  const fs::path dir = work_dir();
+  YmFile ym;
+  ym.frames.assign(tune_max_frames + 1, YmFrame{});
+  write_bytes(dir / "long.ym", ym_bytes(ym));
+  const HeadlessRun run =
+      headless("--frames 400 --snapshot 400 " + (dir / "long.ym").string(), dir);
+  ASSERT_EQ(run.run.status, 0) << run.run.output;
+  EXPECT_EQ(run.run.output, "volmira-headless: " + (dir / "long.ym").string() +
+                                ": plays the first 65535 of its 65536 frames\n");
+  EXPECT_TRUE(run.info_line(title_standing) ==
+              standing_line("long.ym: plays the first 65535", "of its 65536 frames", false));
+  EXPECT_FALSE(run.sound().empty());
+}
+
 TEST(HeadlessTuneFiles, WithNoReadableFileTheDiskPlaysItsOwnTunes) {
   const fs::path dir = work_dir();
   write_bytes(dir / "bad.ym", {'Y', 'M'});

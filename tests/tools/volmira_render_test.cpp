@@ -463,7 +463,7 @@ TEST(VolmiraRender, AFileOfMoreFramesThanATuneHoldsPlaysItsFirstAndSaysSo) {
   const ToolRun run =
       render("--file " + (dir / "many.psg").string() + " --out " + out.string() + " --format psg");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.errors.find("plays its first 65535 frames, 765 more are left out"),
+  EXPECT_NE(run.errors.find("many.psg plays the first 65535 of its 66300 frames"),
             std::string::npos)
       << run.errors;
   EXPECT_EQ(exported_registers(out).frame_count, 65535u);

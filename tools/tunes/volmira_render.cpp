@@ -90,10 +90,8 @@ Tune tune_from_file(const std::string& path) {
   if (const char* problem = read_tune_file(bytes, file)) {
     reject(path + " is not a tune: " + problem);
   }
-  if (const uint64_t left_out = file.recording.frames_left_out) {
-    std::fprintf(stderr, "volmira-render: %s plays its first %zu frames, %llu more are left out\n",
-                 path.c_str(), tune_max_frames, static_cast<unsigned long long>(left_out));
-  }
+  const std::string cut = cut_tune_note(file.recording);
+  if (!cut.empty()) std::fprintf(stderr, "volmira-render: %s %s\n", path.c_str(), cut.c_str());
   return Tune{tune_bytes_of(file.recording)};
 }
 
