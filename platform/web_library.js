@@ -3,7 +3,7 @@
 // The page (web_page.html) holds the elements it uses.
 
 mergeInto(LibraryManager.library, {
-  $VolmiraWeb__deps: ['$FS', '$allocateUTF8', 'free'],
+  $VolmiraWeb__deps: ['$FS', 'malloc', 'free'],
   $VolmiraWeb: {
     // Message kinds as the platform numbers them (static_assert in web_platform.cpp).
     kind: {close: 1, activate: 2, keyDown: 3, mouseMove: 4, buttonDown: 5, buttonUp: 6},

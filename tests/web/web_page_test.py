@@ -290,6 +290,60 @@ class Sound(Page):
         self.assertEqual(self.browser.errors, [])
 
 
+def levels_ym(path, step):
+    """A YM5 file whose sound is its levels alone (tones and noise off, fixed
+    volumes), so that after its first frame it sounds as its fresh rendering
+    whatever played before it."""
+    frames = 1500
+    regs = [[0] * frames for _ in range(16)]
+    for f in range(frames):
+        regs[7][f], regs[8][f], regs[9][f], regs[13][f] = 0x3F, f % 16, (f // step) % 16, 255
+    header = b'YM5!LeOnArD!' + struct.pack('>IIHIHIH', frames, 1, 0, 1774400, 50, 0, 0)
+    with open(path, 'wb') as out:
+        out.write(header + b'Levels\0Volmira tests\0\0' + bytes(v for p in regs for v in p) + b'End!')
+
+
+class TuneFiles(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+
+    def expect_played(self, path, since):
+        """The sound played after frame `since` holds two seconds of the file as
+        volmira-render plays it, from its second frame on."""
+        wav = os.path.join(self.scratch, os.path.basename(path) + '.wav')
+        run('volmira-render', '--file', path, '--frames', '200', '--out', wav)
+        wanted = wav_sound(wav)[FRAME_BYTES:101 * FRAME_BYTES]
+        self.wait_played(self.played_frames() + 150)
+        sound = self.played_sound(self.played_frames())[since * FRAME_BYTES:]
+        at = sound.find(wanted)
+        while at > 0 and at % 4:
+            at = sound.find(wanted, at + 1)
+        self.assertGreaterEqual(at, 0, '%s is not played' % path)
+
+    def test_a_file_picked_and_files_dropped_play_as_volmira_render_plays_them(self):
+        picked, dropped = (os.path.join(self.scratch, name) for name in ('picked.ym', 'dropped.ym'))
+        levels_ym(picked, 3)
+        levels_ym(dropped, 5)
+        self.open('?record-sound')
+        self.wait_played(10)
+        self.assertTrue(self.browser.evaluate("document.getElementById('open-tunes').textContent"
+                                              ".includes('open your tune files')"))
+        root = self.browser.call('DOM.getDocument', session=True)['root']['nodeId']
+        picker = self.browser.call('DOM.querySelector', session=True, nodeId=root,
+                                   selector='#tune-files')['nodeId']
+        since = self.played_frames()
+        self.browser.call('DOM.setFileInputFiles', session=True, nodeId=picker, files=[picked])
+        self.expect_played(picked, since)
+
+        left, top, scale = self.canvas_origin()
+        since = self.played_frames()
+        for kind in ('dragEnter', 'dragOver', 'drop'):
+            self.browser.call('Input.dispatchDragEvent', session=True, type=kind, x=left + 100,
+                              y=top + 100, data={'items': [], 'files': [dropped, picked],
+                                                 'dragOperationsMask': 1})
+        self.expect_played(dropped, since)
+        self.assertEqual(self.browser.errors, [])
+
+
 class FirstClick(Page):
     def test_starts_the_sound_and_is_no_press_and_escape_closes(self):
         self.open('?record-sound')
