@@ -71,6 +71,15 @@ title_shown() {
   [ "$(differing "$work/title-shown.png" "$1")" = 0 ]
 }
 position() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
+escape_ends_it() {
+  xdotool key Escape
+  await_exit 20
+  check "Escape exit status" "$app_status" 0
+}
+no_window() { # WHAT: the window did not come; the program is ended
+  check "$1" no yes
+  kill "$app" 2>/dev/null || true
+}
 position_is() { [ "$(position)" = "$1,$2" ]; }
 
 # --- with a sound server: a PulseAudio null sink, recorded from its monitor
@@ -81,8 +90,8 @@ pulseaudio_pid=$!
 started+=($pulseaudio_pid)
 wait_for 20 pactl info
 parecord -d volmira.monitor --raw --format=s16le --rate=44100 --channels=2 "$work/played.raw" &
-record_pid=$!
-started+=($record_pid)
+recorder=$!
+started+=($recorder)
 
 wine build/windows/volmira.exe 2>"$work/volmira.err" &
 app=$!
@@ -113,15 +122,11 @@ if wait_for 60 window_with_geometry; then
   xdotool mouseup 1
   check "dragged by (50, 30)" "$(position)" "$((left + 50)),$((top + 30))"
 
-  xdotool key Escape
-  await_exit 20
-  check "Escape exit status" "$app_status" 0
+  escape_ends_it
 else
-  check "window appeared" no yes
-  kill "$app" 2>/dev/null || true
+  no_window "window appeared"
 fi
-kill "$record_pid" 2>/dev/null || true
-wait "$record_pid" 2>/dev/null || true
+stop_recording
 
 # stretch_played RECORDING.raw RENDERING.wav: "yes" when what the sink played holds
 # a second of the offline rendering, tune frame by tune frame (882 sample pairs):
@@ -175,24 +180,15 @@ check "a second of the recording is volmira-render --tune 114, sample for sample
 # alone, so that it sounds as its fresh rendering after another tune.
 build/volmira-render --tune 102 --format ym --out "$work/first.ym"
 build/volmira-render --tune 103 --format psg --out "$work/second.psg"
-python3 - "$work/levels.ym" <<'PY'
-import struct, sys
-frames = 1500
-regs = [[0] * frames for _ in range(16)]
-for f in range(frames):
-    regs[7][f], regs[8][f], regs[9][f], regs[13][f] = 0x3F, f % 16, (f // 3) % 16, 255
-header = b"YM5!LeOnArD!" + struct.pack(">IIHIHIH", frames, 1, 0, 1774400, 50, 0, 0)
-with open(sys.argv[1], "wb") as out:
-    out.write(header + b"Levels Dropped In\0Volmira tests\0\0" + bytes(v for p in regs for v in p) + b"End!")
-PY
+python3 tests/e2e/levels_ym.py "$work/levels.ym"
 for tune in first levels; do
   build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/$tune" "$work/$tune.ym" >/dev/null
   convert "$work/$tune/frame-400.png" "${info_line[@]}" "$work/$tune-title.png"
   build/volmira-render --file "$work/$tune.ym" --frames 1000 --out "$work/$tune.wav"
 done
 parecord -d volmira.monitor --raw --format=s16le --rate=44100 --channels=2 "$work/files.raw" &
-record_pid=$!
-started+=($record_pid)
+recorder=$!
+started+=($recorder)
 wine build/windows/volmira.exe "$(winepath -w "$work/first.ym")" "$(winepath -w "$work/second.psg")" \
   2>"$work/volmira.err" &
 app=$!
@@ -208,15 +204,11 @@ if wait_for 60 window_with_geometry; then
   wait_for 20 title_shown "$work/levels-title.png" && shown=yes
   check "the first dropped file's title shown" "$shown" yes
   wait_for 30 sh -c "[ \$(stat -c %s '$work/files.raw') -ge $((176400 * 8)) ]" || true
-  xdotool key Escape
-  await_exit 20
-  check "Escape exit status" "$app_status" 0
+  escape_ends_it
 else
-  check "window appeared with files" no yes
-  kill "$app" 2>/dev/null || true
+  no_window "window appeared with files"
 fi
-kill "$record_pid" 2>/dev/null || true
-wait "$record_pid" 2>/dev/null || true
+stop_recording
 check "a second of the recording is the file given, sample for sample" \
   "$(stretch_played "$work/files.raw" "$work/first.wav")" yes
 check "a second of the recording is the file dropped, sample for sample" \

@@ -9,19 +9,9 @@ recording_check=$2
 xdnd_drop=$3
 recording=$work/recording.raw
 
-# The first file's sound is its levels alone (tones and noise off, fixed volumes),
-# so that it sounds as a fresh rendering whatever played before it.
-python3 - "$work/levels.ym" <<'PY'
-import struct, sys
-frames = 1500
-regs = [[0] * frames for _ in range(16)]
-for f in range(frames):
-    regs[7][f], regs[8][f], regs[9][f], regs[13][f] = 0x3F, f % 16, (f // 3) % 16, 255
-header = b"YM5!LeOnArD!" + struct.pack(">IIHIHIH", frames, 1, 0, 1774400, 50, 0, 0)
-texts = b"Levels Dropped In\0Volmira tests\0\0"
-with open(sys.argv[1], "wb") as out:
-    out.write(header + texts + bytes(v for plane in regs for v in plane) + b"End!")
-PY
+# The first file's sound is its levels alone, so that it sounds as a fresh
+# rendering whatever played before it.
+python3 "$(dirname "$0")/levels_ym.py" "$work/levels.ym"
 "$build/volmira-render" --tune 102 --format psg --out "$work/second.psg"
 
 start_display

@@ -14,6 +14,7 @@
 #include "assets/asset_lookup.h"
 #include "player/tune_format.h"
 #include "show/info_slider.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/program_run.h"
 #include "tests/support/tune_bytes.h"
 #include "tests/support/ym_bytes.h"
@@ -33,17 +34,6 @@ fs::path work_dir() {
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
-}
-
-std::vector<uint8_t> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
 }
 
 // The sound of a WAVE file: its data chunk.

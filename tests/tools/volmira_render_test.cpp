@@ -16,6 +16,7 @@
 #include "player/ym_tune.h"
 #include "show/playlist.h"
 #include "tests/support/embedded_tunes.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/tune_bytes.h"
 #include "tests/support/ym_bytes.h"
 #include "tests/tools/lha_stored.h"
@@ -37,17 +38,6 @@ fs::path work_dir() {
                        testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::create_directories(dir);
   return dir;
-}
-
-std::vector<uint8_t> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
 }
 
 ToolRun render(const std::string& arguments) {

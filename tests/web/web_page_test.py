@@ -15,7 +15,9 @@ import unittest
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'e2e'))
 from devtools import Browser, Site  # noqa: E402
+from levels_ym import write_levels_ym  # noqa: E402
 
 SITE, BUILD = sys.argv[1], sys.argv[2]
 if not os.path.exists(os.path.join(SITE, 'volmira.wasm')):
@@ -290,19 +292,6 @@ class Sound(Page):
         self.assertEqual(self.browser.errors, [])
 
 
-def levels_ym(path, step):
-    """A YM5 file whose sound is its levels alone (tones and noise off, fixed
-    volumes), so that after its first frame it sounds as its fresh rendering
-    whatever played before it."""
-    frames = 1500
-    regs = [[0] * frames for _ in range(16)]
-    for f in range(frames):
-        regs[7][f], regs[8][f], regs[9][f], regs[13][f] = 0x3F, f % 16, (f // step) % 16, 255
-    header = b'YM5!LeOnArD!' + struct.pack('>IIHIHIH', frames, 1, 0, 1774400, 50, 0, 0)
-    with open(path, 'wb') as out:
-        out.write(header + b'Levels\0Volmira tests\0\0' + bytes(v for p in regs for v in p) + b'End!')
-
-
 class TuneFiles(Page):
     flags = ('--autoplay-policy=no-user-gesture-required',)
 
@@ -321,8 +310,8 @@ class TuneFiles(Page):
 
     def test_a_file_picked_and_files_dropped_play_as_volmira_render_plays_them(self):
         picked, dropped = (os.path.join(self.scratch, name) for name in ('picked.ym', 'dropped.ym'))
-        levels_ym(picked, 3)
-        levels_ym(dropped, 5)
+        write_levels_ym(picked, 3)
+        write_levels_ym(dropped, 5)
         self.open('?record-sound')
         self.wait_played(10)
         self.assertTrue(self.browser.evaluate("document.getElementById('open-tunes').textContent"
