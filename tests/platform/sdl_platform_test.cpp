@@ -88,3 +88,35 @@ TEST_F(SdlPlatformPause, EndsWhenTheRequestedPaintFallsDue) {
 
 }  // namespace
 }  // namespace volmira
+
+namespace volmira {
+namespace {
+
+void push_drop_event(uint32_t type, const char* file = nullptr) {
+  SDL_Event event{};
+  event.type = type;
+  event.drop.file = file ? SDL_strdup(file) : nullptr;
+  SDL_PushEvent(&event);
+}
+
+// SDL hands a drop over as a begin, a file at a time and an end: the application
+// gets one message at the end, and the files once.
+TEST_F(SdlPlatformPause, ADropOfFilesIsOneMessageAndItsPathsAreHandedOverOnce) {
+  push_drop_event(SDL_DROPBEGIN);
+  push_drop_event(SDL_DROPFILE, "/tunes/a.ym");
+  push_drop_event(SDL_DROPFILE, "/tunes/b folder");
+  push_drop_event(SDL_DROPCOMPLETE);
+  push_drop_event(SDL_DROPBEGIN);
+  push_drop_event(SDL_DROPTEXT, "not a file");
+  push_drop_event(SDL_DROPCOMPLETE);
+  Message message;
+  ASSERT_TRUE(platform.peek_message(message));
+  EXPECT_EQ(message.kind, MessageKind::files_dropped);
+  EXPECT_EQ(platform.take_dropped_paths(),
+            (std::vector<std::string>{"/tunes/a.ym", "/tunes/b folder"}));
+  EXPECT_TRUE(platform.take_dropped_paths().empty());
+  while (platform.peek_message(message)) EXPECT_NE(message.kind, MessageKind::files_dropped);
+}
+
+}  // namespace
+}  // namespace volmira
