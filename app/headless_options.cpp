@@ -47,6 +47,15 @@ std::optional<ScriptedClick> parse_click(const std::string& text) {
   return {};
 }
 
+// PATH@FRAME, the frame after the last @.
+std::optional<ScriptedDrop> parse_drop(const std::string& text) {
+  const size_t at = text.rfind('@');
+  if (at == std::string::npos || at == 0) return {};
+  const std::optional<uint32_t> frame = parse_count(text.substr(at + 1), 1);
+  if (!frame) return {};
+  return ScriptedDrop{text.substr(0, at), *frame};
+}
+
 }  // namespace
 
 std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::string>& args,
@@ -90,6 +99,10 @@ std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::str
             "--click needs BUTTON@FRAME, BUTTON one of prev, play, stop, next, "
             "mode, close, minimise and FRAME at least 1");
       options.clicks.push_back(*click);
+    } else if (flag == "--drop") {
+      const auto drop = parse_drop(value);
+      if (!drop) return reject("--drop needs PATH@FRAME, FRAME at least 1");
+      options.drops.push_back(*drop);
     } else if (flag == "--snapshot") {
       const auto frame = parse_count(value, 1);
       if (!frame) return reject("--snapshot needs a frame number of at least 1");
@@ -107,6 +120,10 @@ std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::str
   for (const ScriptedClick& click : options.clicks) {
     if (click.frame > options.frames)
       return reject("--click at frame " + std::to_string(click.frame) + " lies beyond --frames");
+  }
+  for (const ScriptedDrop& drop : options.drops) {
+    if (drop.frame > options.frames)
+      return reject("--drop at frame " + std::to_string(drop.frame) + " lies beyond --frames");
   }
   return options;
 }

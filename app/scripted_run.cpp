@@ -12,11 +12,12 @@ bool FrameCountingHost::frame_due() {
 }
 
 ScriptedRun::ScriptedRun(const HeadlessOptions& options, FrameCountingHost& host, Deliver deliver,
-                         Snapshot snapshot)
+                         Snapshot snapshot, Drop drop)
     : options_(options),
       host_(host),
       deliver_(std::move(deliver)),
-      snapshot_(std::move(snapshot)) {}
+      snapshot_(std::move(snapshot)),
+      drop_(std::move(drop)) {}
 
 void ScriptedRun::queue_clicks_for(uint32_t frame) {
   for (const ScriptedClick& click : options_.clicks) {
@@ -25,6 +26,11 @@ void ScriptedRun::queue_clicks_for(uint32_t frame) {
     deliver_({MessageKind::left_button_down, 0, at});
     deliver_({MessageKind::left_button_up, 0, at});
   }
+  std::vector<std::string> paths;
+  for (const ScriptedDrop& drop : options_.drops) {
+    if (drop.frame == frame) paths.push_back(drop.path);
+  }
+  if (!paths.empty() && drop_) drop_(std::move(paths));
 }
 
 void ScriptedRun::tick() {

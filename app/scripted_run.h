@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/headless_options.h"
@@ -25,20 +27,22 @@ class FrameCountingHost : public ShowHost {
   uint32_t frames_ = 0;
 };
 
-// A run of the disk driven by a script of clicks and snapshots by show frame.
-// Registered after the show: after each show frame it hands over the snapshots
-// due, queues the clicks for the next frame, and after the last frame asks the
-// window to close. The host platform delivers the queued messages at the next
+// A run of the disk driven by a script of clicks, drops and snapshots by show
+// frame. Registered after the show: after each show frame it hands over the
+// snapshots due, queues the clicks and drops for the next frame, and after the last
+// frame asks the window to close. The host platform delivers the queued messages at the next
 // turn of the loop and keeps the snapshots.
 class ScriptedRun : public ShowPart {
  public:
   using Deliver = std::function<void(const Message&)>;
   using Snapshot = std::function<void(uint32_t frame, const PixelImage& skin)>;
+  using Drop = std::function<void(std::vector<std::string> paths)>;
 
+  // Without `drop`, the script's drops are left out.
   ScriptedRun(const HeadlessOptions& options, FrameCountingHost& host, Deliver deliver,
-              Snapshot snapshot);
+              Snapshot snapshot, Drop drop = {});
 
-  // Clicks for show frame `frame`, delivered at the next turn of the loop.
+  // Clicks and drops for show frame `frame`, delivered at the next turn of the loop.
   void queue_clicks_for(uint32_t frame);
   void tick() override;
 
@@ -47,6 +51,7 @@ class ScriptedRun : public ShowPart {
   FrameCountingHost& host_;
   Deliver deliver_;
   Snapshot snapshot_;
+  Drop drop_;
   uint32_t last_frame_ = 0;
 };
 

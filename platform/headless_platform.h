@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -36,6 +37,12 @@ class HeadlessPlatform : public Platform {
   // puts the cursor at its client position.
   void queue(const Message& message, uint32_t after_sleeps = 0);
   void set_cursor(Point screen_position) { cursor = screen_position; }
+  // Drops files on the window: a files_dropped message at the next turn, which
+  // hands over these paths.
+  void drop(std::vector<std::string> paths) {
+    dropped = std::move(paths);
+    queue({MessageKind::files_dropped});
+  }
 
   // --- what happened
   std::string window_title;
@@ -52,6 +59,7 @@ class HeadlessPlatform : public Platform {
   uint32_t moves = 0;
   std::vector<uint32_t> framebuffer;  // as the last paint showed it
   std::vector<Box> boxes;
+  std::vector<std::string> dropped;  // the last drop's paths, until they are taken
 
   // --- Platform
   bool register_window_class(const char* class_name) override;
@@ -76,6 +84,7 @@ class HeadlessPlatform : public Platform {
   void sleep_ms(uint32_t ms) override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
+  std::vector<std::string> take_dropped_paths() override { return std::exchange(dropped, {}); }
 
  private:
   struct Scripted {

@@ -3,9 +3,10 @@
 // same arguments give the same pictures and sound on every run.
 //
 //   volmira-headless --frames N --out-dir DIR [--tick-ms MS] [--click BUTTON@F]...
-//                    [--snapshot F]... [--audio] [FILE...]
+//                    [--drop PATH@F]... [--snapshot F]... [--audio] [FILE...]
 //
-// Given tune files or folders of them, the disk plays those instead of its own.
+// Given tune files or folders of them, the disk plays those instead of its own;
+// --drop drops a file or folder on the window just before show frame F.
 
 #include <cstdio>
 #include <filesystem>
@@ -55,7 +56,9 @@ int run(const HeadlessOptions& options) {
           std::fprintf(stderr, "volmira-headless: cannot write %s\n", path.c_str());
           failed = true;
         }
-      });
+      },
+      [&platform](std::vector<std::string> paths) { platform.drop(std::move(paths)); });
+  follow_drops(app, show, "volmira-headless");
   app.add_part(show);
   app.add_part(script);
   script.queue_clicks_for(1);
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "volmira-headless: %s\n"
                  "usage: volmira-headless --frames N --out-dir DIR [--tick-ms MS] "
-                 "[--click BUTTON@F]... [--snapshot F]... [--audio] [FILE...]\n",
+                 "[--click BUTTON@F]... [--drop PATH@F]... [--snapshot F]... [--audio] [FILE...]\n",
                  error.c_str());
     return volmira::exit_bad_arguments;
   }

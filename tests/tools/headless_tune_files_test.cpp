@@ -200,15 +200,18 @@ TEST(HeadlessTuneFiles, ATuneEndingStartsTheNextAndTheLastIsFollowedByTheFirst) 
 }
 
 // Where the recording changes from the first tune's sound to the second's, in
-// whole buffers; 0 when it does not.
+// whole buffers, the second followed for 40 buffers at most; 0 when it does not.
+// With `first_followed`, the first tune itself followed another.
 size_t switch_point(const std::vector<uint8_t>& sound, const std::vector<uint8_t>& first,
-                    const std::vector<uint8_t>& second) {
+                    const std::vector<uint8_t>& second, bool first_followed = false) {
+  const size_t skipped = first_followed ? carried_bytes : 0;
   for (size_t k = 1; k * frame_bytes < std::min(sound.size(), first.size()); ++k) {
     const size_t at = k * frame_bytes;
-    const std::vector<uint8_t> head(first.begin(), first.begin() + static_cast<ptrdiff_t>(at));
-    const size_t rest = std::min(second.size(), sound.size() - at);
+    const std::vector<uint8_t> head(first.begin() + static_cast<ptrdiff_t>(skipped),
+                                    first.begin() + static_cast<ptrdiff_t>(at));
+    const size_t rest = std::min({second.size(), sound.size() - at, 40 * frame_bytes});
     const std::vector<uint8_t> tail(second.begin(), second.begin() + static_cast<ptrdiff_t>(rest));
-    if (starts_with(sound, head) && follows_at(sound, tail, at)) return k;
+    if (starts_with(sound, head, skipped) && follows_at(sound, tail, at)) return k;
   }
   return 0;
 }
@@ -250,6 +253,32 @@ TEST(HeadlessTuneFiles, NextAndPreviousStartTheOtherFileAtTheNextTuneFrame) {
     EXPECT_GE(k, frame * 7 / 20);
     EXPECT_LE(k, frame * 7 / 20 + 6);
   }
+}
+
+// Files dropped just before show frame F become the playlist in that frame: the
+// first starts with the audio thread's next frame, in place of the disk's tune.
+TEST(HeadlessTuneFiles, FilesDroppedStartTheFirstAtTheNextTuneFrame) {
+  const fs::path dir = work_dir();
+  const fs::path first = dir / "level9.ym", second = dir / "level12.ym";
+  write_bytes(first, level_ym(9));
+  write_bytes(second, level_ym(12));
+  const uint32_t frame = 300;
+  const HeadlessRun run = headless("--frames 500 --drop " + first.string() + "@300 --drop " +
+                                       second.string() + "@300 --click next@450",
+                                   dir);
+  ASSERT_EQ(run.run.status, 0) << run.run.output;
+  const std::vector<uint8_t> sound = run.sound();
+  const std::vector<uint8_t> disk = rendered("--tune 114 --frames 400", dir);
+  const std::vector<uint8_t> dropped = rendered("--file " + first.string(), dir);
+  const size_t k = switch_point(sound, disk, dropped);
+  EXPECT_GE(k, frame * 7 / 20);
+  EXPECT_LE(k, frame * 7 / 20 + 6);
+  // Next goes on to the second file dropped.
+  const std::vector<uint8_t> after(sound.begin() + static_cast<ptrdiff_t>(k * frame_bytes),
+                                   sound.end());
+  const size_t j = switch_point(after, dropped, rendered("--file " + second.string(), dir), true);
+  EXPECT_GE(j, 150 * 7 / 20);
+  EXPECT_LE(j, 150 * 7 / 20 + 6);
 }
 
 TEST(HeadlessTuneFiles, TheInformationLineShowsTheTitleAndTheAuthorOrWhatTheFileIs) {

@@ -146,6 +146,9 @@ TEST(VolmiraHeadless, BadArgumentsExitWithStatus2) {
       "--frames 10 --out-dir " + dir + " --click stop@11",
       "--frames 10 --out-dir " + dir + " --snapshot",
       "--frames 10 --out-dir " + dir + " --loud",
+      "--frames 10 --out-dir " + dir + " --drop a.ym",
+      "--frames 10 --out-dir " + dir + " --drop a.ym@0",
+      "--frames 10 --out-dir " + dir + " --drop a.ym@11",
   };
   for (const std::string& arguments : bad) EXPECT_EQ(run_tool(arguments), 2) << arguments;
   EXPECT_EQ(run_tool("--frames 10 --tick-ms 6 --out-dir " + dir), 0);
