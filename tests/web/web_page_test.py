@@ -316,6 +316,10 @@ class TuneFiles(Page):
         self.wait_played(10)
         self.assertTrue(self.browser.evaluate("document.getElementById('open-tunes').textContent"
                                               ".includes('open your tune files')"))
+        # O on the disk opens the file picker.
+        self.browser.evaluate("document.getElementById('tune-files').click = () => { window.pickerOpened = true; }")
+        self.browser.press_key('o', 'KeyO', 0x4F)
+        self.browser.wait_for('window.pickerOpened === true', timeout=10)
         root = self.browser.call('DOM.getDocument', session=True)['root']['nodeId']
         picker = self.browser.call('DOM.querySelector', session=True, nodeId=root,
                                    selector='#tune-files')['nodeId']
