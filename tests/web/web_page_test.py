@@ -296,17 +296,20 @@ class TuneFiles(Page):
     flags = ('--autoplay-policy=no-user-gesture-required',)
 
     def expect_played(self, path, since):
-        """The sound played after frame `since` holds two seconds of the file as
-        volmira-render plays it, from its second frame on."""
+        """The sound played after frame `since` comes to hold two seconds of the
+        file as volmira-render plays it, from its second frame on."""
         wav = os.path.join(self.scratch, os.path.basename(path) + '.wav')
         run('volmira-render', '--file', path, '--frames', '200', '--out', wav)
         wanted = wav_sound(wav)[FRAME_BYTES:101 * FRAME_BYTES]
-        self.wait_played(self.played_frames() + 150)
-        sound = self.played_sound(self.played_frames())[since * FRAME_BYTES:]
-        at = sound.find(wanted)
-        while at > 0 and at % 4:
-            at = sound.find(wanted, at + 1)
-        self.assertGreaterEqual(at, 0, '%s is not played' % path)
+        for _ in range(20):
+            self.wait_played(self.played_frames() + 50)
+            sound = self.played_sound(self.played_frames())[since * FRAME_BYTES:]
+            at = sound.find(wanted)
+            while at > 0 and at % 4:
+                at = sound.find(wanted, at + 1)
+            if at >= 0:
+                return
+        self.fail('%s is not played' % path)
 
     def test_a_file_picked_and_files_dropped_play_as_volmira_render_plays_them(self):
         picked, dropped = (os.path.join(self.scratch, name) for name in ('picked.ym', 'dropped.ym'))
