@@ -2,6 +2,7 @@
 // music disk; the page passes volmira-headless's arguments in its test mode, and
 // the disk then runs their script on a virtual clock and hands the page the
 // snapshots and the sound.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,58 @@ namespace {
 bool run_turn(void* application) {
   return static_cast<volmira::Application*>(application)->run_turn();
 }
+
+// The show's host on the page. While the page is hidden nothing of the show is
+// seen: each show frame the pacing grants shrinks to its first step, the transport,
+// so that tunes still follow each other and presses (the media controls') act; the
+// show goes on from where it was once the page shows again.
+class PageShowHost : public volmira::ShowHost {
+ public:
+  PageShowHost(volmira::ShowHost& host, volmira::WebPlatform& platform)
+      : host_(host), platform_(platform) {}
+
+  // The show's transport, once the show exists.
+  void follow(volmira::Transport& transport) { transport_ = &transport; }
+
+  bool frame_due() override {
+    if (!host_.frame_due()) return false;
+    if (!platform_.page_hidden()) return true;
+    if (transport_) transport_->transport_step();
+    return false;
+  }
+  volmira::ControlFlags& controls() override { return host_.controls(); }
+  volmira::PixelImage& skin() override { return host_.skin(); }
+
+ private:
+  volmira::ShowHost& host_;
+  volmira::WebPlatform& platform_;
+  volmira::Transport* transport_ = nullptr;
+};
+
+// Tells the page the tune and whether it plays, at start-up and whenever either
+// changes: a part ticked after the show, on the main thread that changes tunes.
+class TuneAnnouncer : public volmira::ShowPart {
+ public:
+  TuneAnnouncer(volmira::WebPlatform& platform, const volmira::VisualShow& show)
+      : platform_(platform), show_(show) {}
+
+  void tick() override {
+    const int32_t entry = show_.transport->playlist_index;
+    const bool playing = !show_.player->stopped.load();
+    if (announced_ && entry == entry_ && playing == playing_) return;
+    announced_ = true;
+    entry_ = entry;
+    playing_ = playing;
+    platform_.announce_tune(show_.player->title, show_.player->credit, playing);
+  }
+
+ private:
+  volmira::WebPlatform& platform_;
+  const volmira::VisualShow& show_;
+  bool announced_ = false;
+  int32_t entry_ = 0;
+  bool playing_ = false;
+};
 
 }  // namespace
 
@@ -40,20 +93,23 @@ int main(int argc, char** argv) {
   }
   auto* application = new volmira::Application(*platform);
   volmira::open_disk_window(*application);
-  // The test mode counts the show frames its script goes by.
+  // The test mode counts the show frames its script goes by, every one in full.
   volmira::FrameCountingHost* counting =
       script ? new volmira::FrameCountingHost(*application) : nullptr;
+  PageShowHost* page_host = script ? nullptr : new PageShowHost(*application, *platform);
   auto* show = new volmira::VisualShow(
-      counting ? static_cast<volmira::ShowHost&>(*counting) : *application, platform->sound());
+      counting ? static_cast<volmira::ShowHost&>(*counting) : *page_host, platform->sound());
+  if (page_host) page_host->follow(*show->transport);
   application->follow_player(show->player->stopped);
   volmira::follow_drops(*application, *show, "volmira");
   application->add_part(*show);
+  application->add_part(*new TuneAnnouncer(*platform, *show));
   if (script) {
     auto* run = new volmira::ScriptedRun(
         *new volmira::HeadlessOptions(*script), *counting,
         [platform](const volmira::Message& message) { platform->deliver_through_page(message); },
         [platform](uint32_t frame, const volmira::PixelImage& skin) {
-          platform->hand_snapshot(frame, skin.pixels.data(), skin.width, skin.height);
+          platform->hand_snapshot(frame, skin.pixels.data());
         });
     application->add_part(*run);
     run->queue_clicks_for(1);

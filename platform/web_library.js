@@ -1,21 +1,30 @@
 // The JavaScript part of the web backend: the canvas and its input, the clock, the
-// message box, Web Audio and the scheduling of the loop's turns and the sound task.
-// The page (web_page.html) holds the elements it uses.
+// message box, Web Audio, the media controls and the scheduling of the loop's turns
+// and the sound task. The page (web_page.html) holds the elements it uses and hands
+// the module, as Module.page, what it shows around the disk.
 
 mergeInto(LibraryManager.library, {
   $VolmiraWeb__deps: ['$FS', 'malloc', 'free'],
   $VolmiraWeb: {
     // Message kinds as the platform numbers them (static_assert in web_platform.cpp).
     kind: {close: 1, activate: 2, keyDown: 3, mouseMove: 4, buttonDown: 5, buttonUp: 6},
+    // Key codes the media controls press, as the platform names them.
+    key: {play: 0x58, stop: 0xB2, previous: 0xB1, next: 0xB0},
+    // While the tab is hidden nothing is seen: the loop turns this seldom, often
+    // enough for the transport to start the next tune before the 100 ms of sound
+    // queued run out (the sound task wakes on its own, whenever Web Audio reports a
+    // frame played).
+    hiddenTurnMs: 40,
     canvas: null,
     context: null,
     image: null,
-    staged: null,
+    shown: 0,         // where the pixels to draw start in the heap, in words
     drawPending: false,
-    wake: null,      // resumes the sound task from its sleep
-    audio: null,     // the AudioContext
-    node: null,      // the AudioWorkletNode, once its module has loaded
-    early: [],       // buffers written before the node existed
+    listening: null,  // ends every listener of this run at once
+    wake: null,       // resumes the sound task from its sleep
+    audio: null,      // the AudioContext
+    node: null,       // the AudioWorkletNode, once its module has loaded
+    early: [],        // buffers written before the node existed
     ended: false,
     test: {snapshots: {}, sound: [], played: [], done: false},
     drops: 0,        // folders of dropped or picked files written so far
@@ -33,19 +42,21 @@ mergeInto(LibraryManager.library, {
           this.played = null;
           this.port.onmessage = (event) => this.frames.push(new Int16Array(event.data));
         }
+        // A block at a time from each frame, in runs as long as the frame allows.
         process(inputs, outputs) {
           const left = outputs[0][0], right = outputs[0][1];
-          for (let i = 0; i < left.length; i++) {
+          for (let i = 0; i < left.length;) {
             const frame = this.frames[0];
-            if (!frame) { left[i] = 0; right[i] = 0; continue; }
-            left[i] = frame[2 * this.offset] / 32768;
-            right[i] = frame[2 * this.offset + 1] / 32768;
-            if (this.record) {
-              if (!this.played) this.played = new Int16Array(frame.length);
-              this.played[2 * this.offset] = left[i] * 32768;
-              this.played[2 * this.offset + 1] = right[i] * 32768;
+            if (!frame) { left.fill(0, i); right.fill(0, i); break; }
+            const run = Math.min(left.length - i, frame.length / 2 - this.offset);
+            for (let k = i, at = 2 * this.offset; k < i + run; k++, at += 2) {
+              left[k] = frame[at] / 32768;
+              right[k] = frame[at + 1] / 32768;
             }
-            if (++this.offset * 2 === frame.length) {
+            if (this.record) this.keep(left, right, i, run, frame.length);
+            i += run;
+            this.offset += run;
+            if (this.offset * 2 === frame.length) {
               this.frames.shift();
               this.offset = 0;
               if (this.played) { this.port.postMessage(this.played.buffer, [this.played.buffer]); this.played = null; }
@@ -54,21 +65,36 @@ mergeInto(LibraryManager.library, {
           }
           return true;
         }
+        keep(left, right, i, run, length) {
+          if (!this.played) this.played = new Int16Array(length);
+          for (let k = i, at = 2 * this.offset; k < i + run; k++, at += 2) {
+            this.played[at] = left[k] * 32768;
+            this.played[at + 1] = right[k] * 32768;
+          }
+        }
       }
       registerProcessor('volmira-output', VolmiraOutput);`,
 
+    // Runs a call into the module. Its exit (a fatal error, after its box) ends the
+    // run; anything else thrown is a crash, which the page explains instead of
+    // leaving it to the console.
     guard: function(call) {
       if (VolmiraWeb.ended) return;
       try {
         call();
       } catch (e) {
         VolmiraWeb.end();
-        if (!(e instanceof ExitStatus)) throw e;
+        if (!(e instanceof ExitStatus)) Module.page.crashed(e);
       }
     },
     end: function() {
       VolmiraWeb.ended = true;
+      if (VolmiraWeb.listening) VolmiraWeb.listening.abort();
       if (VolmiraWeb.audio) VolmiraWeb.audio.close();
+      Module.page.forgetMediaActions();
+    },
+    listen: function(target, type, handler, options) {
+      target.addEventListener(type, handler, Object.assign({signal: VolmiraWeb.listening.signal}, options));
     },
     resumeTaskIfDue: function() {
       if (VolmiraWeb.wake && _volmira_web_task_due()) {
@@ -80,69 +106,108 @@ mergeInto(LibraryManager.library, {
     draw: function() {
       VolmiraWeb.drawPending = false;
       const rgba = new Uint32Array(VolmiraWeb.image.data.buffer);
-      const pixels = VolmiraWeb.staged;
-      for (let i = 0; i < pixels.length; i++) {
-        const p = pixels[i];  // 0x00RRGGBB; the canvas takes R, G, B, A bytes
+      const pixels = HEAPU32, first = VolmiraWeb.shown;
+      for (let i = 0; i < rgba.length; i++) {
+        const p = pixels[first + i];  // 0x00RRGGBB; the canvas takes R, G, B, A bytes
         rgba[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
       }
       VolmiraWeb.context.putImageData(VolmiraWeb.image, 0, 0);
     },
-    fit: function() {
-      const canvas = VolmiraWeb.canvas;
-      const scale = Math.max(1, Math.floor(Math.min(innerWidth / canvas.width, innerHeight / canvas.height)));
-      canvas.style.width = canvas.width * scale + 'px';
-      canvas.style.height = canvas.height * scale + 'px';
-    },
     input: function(kind, first, second) {
       VolmiraWeb.guard(function() { _volmira_web_input(kind, first, second); });
     },
+    // The disk pixel under a pointer event; 0 (the corner) when it is off the canvas,
+    // as a release outside it is.
     position: function(event) {
       const canvas = VolmiraWeb.canvas;
       const x = Math.floor(event.offsetX * canvas.width / canvas.clientWidth);
       const y = Math.floor(event.offsetY * canvas.height / canvas.clientHeight);
+      if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return 0;
       return (x & 0xFFFF) | (y << 16);
     },
-    listen: function() {
+    // A key the disk acts on (or O, the file picker's), given without Ctrl, Alt or
+    // Meta, outside a text field and the message box; every other key is the browser's.
+    takesKey: function(event) {
+      if (event.ctrlKey || event.altKey || event.metaKey) return false;
+      const target = event.target;
+      if (target.closest && target.closest('input, textarea, select, [contenteditable], #message')) return false;
+      return VolmiraWeb.opensPicker(event) || _volmira_web_acts_on_key(event.keyCode);
+    },
+    opensPicker: function(event) {
+      return event.key === 'o' || event.key === 'O';
+    },
+    listenToInput: function() {
       const canvas = VolmiraWeb.canvas;
       const kind = VolmiraWeb.kind;
-      let pressed = false;
-      canvas.addEventListener('mousedown', function(event) {
-        if (event.button !== 0) return;
-        pressed = true;
+      const listen = VolmiraWeb.listen;
+      let pressed = null;  // the pointer whose press began on the canvas
+      // A tap is a click; the canvas keeps the pointer, so that a press ends
+      // wherever it is released, and the browser neither scrolls nor zooms.
+      listen(canvas, 'pointerdown', function(event) {
+        if (event.button !== 0 || pressed !== null) return;
+        pressed = event.pointerId;
+        try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* a script's event */ }
+        VolmiraWeb.input(kind.mouseMove, 0, VolmiraWeb.position(event));
         VolmiraWeb.input(kind.buttonDown, 0, VolmiraWeb.position(event));
       });
-      canvas.addEventListener('mousemove', function(event) {
-        VolmiraWeb.input(kind.mouseMove, 0, VolmiraWeb.position(event));
+      listen(canvas, 'pointermove', function(event) {
+        if (pressed === null || event.pointerId === pressed) VolmiraWeb.input(kind.mouseMove, 0, VolmiraWeb.position(event));
       });
-      // A press that began on the canvas ends wherever the button is released.
-      addEventListener('mouseup', function(event) {
-        if (event.button !== 0 || !pressed) return;
-        pressed = false;
-        VolmiraWeb.input(kind.buttonUp, 0, event.target === canvas ? VolmiraWeb.position(event) : 0);
-      });
+      const release = function(event) {
+        if (event.pointerId !== pressed) return;
+        pressed = null;
+        VolmiraWeb.input(kind.buttonUp, 0, VolmiraWeb.position(event));
+      };
+      listen(canvas, 'pointerup', release);
+      listen(canvas, 'pointercancel', release);
+      listen(canvas, 'contextmenu', function(event) { event.preventDefault(); });
       // O opens the file picker; the files picked, or dropped anywhere on the page,
       // become the playlist.
       const picker = document.getElementById('tune-files');
-      picker.addEventListener('change', function() {
+      listen(picker, 'change', function() {
         VolmiraWeb.takeFiles(Array.from(picker.files));
         picker.value = '';
       });
-      addEventListener('dragover', function(event) { event.preventDefault(); });
-      addEventListener('drop', function(event) {
+      listen(window, 'dragover', function(event) { event.preventDefault(); });
+      listen(window, 'drop', function(event) {
         event.preventDefault();
         VolmiraWeb.takeDrop(event.dataTransfer);
       });
-      canvas.addEventListener('keydown', function(event) {
+      listen(window, 'keydown', function(event) {
+        if (!VolmiraWeb.takesKey(event)) return;
+        event.preventDefault();
         if (event.repeat) return;
-        if (event.key === 'o' || event.key === 'O') {
+        VolmiraWeb.startSound();
+        if (VolmiraWeb.opensPicker(event)) {
           picker.click();
         } else {
           VolmiraWeb.input(kind.keyDown, event.keyCode, 0);
         }
-        event.preventDefault();
       });
-      addEventListener('focus', function() { VolmiraWeb.input(kind.activate, 1, 0); });
-      addEventListener('resize', VolmiraWeb.fit);
+      // The disk has the focus after a click anywhere on the page but in the box:
+      // the press that would take it to the page itself is cancelled.
+      listen(document, 'mousedown', function(event) {
+        if (event.target === canvas || event.target.closest('#message')) return;
+        event.preventDefault();
+        canvas.focus({focusVisible: false});
+      });
+      listen(window, 'focus', function() { VolmiraWeb.input(kind.activate, 1, 0); });
+      listen(window, 'resize', Module.page.fit);
+    },
+    // The media controls of the browser and the system press the disk's buttons.
+    listenToMediaControls: function() {
+      const key = VolmiraWeb.key;
+      const actions = {play: key.play, pause: key.stop, stop: key.stop, previoustrack: key.previous, nexttrack: key.next};
+      Module.page.setMediaActions(function(action) {
+        if (action === 'play') VolmiraWeb.startSound();
+        VolmiraWeb.input(VolmiraWeb.kind.keyDown, actions[action], 0);
+      }, Object.keys(actions));
+    },
+    // The first click or key starts the sound; that click is no press on the disk.
+    startSound: function() {
+      const cover = document.getElementById('sound-cover');
+      cover.hidden = true;
+      if (VolmiraWeb.audio && VolmiraWeb.audio.state === 'suspended') VolmiraWeb.audio.resume();
     },
     // Each drop's files go into a fresh folder of the program's file system; the one
     // before, read by the program at its next turn, is removed.
@@ -203,15 +268,39 @@ mergeInto(LibraryManager.library, {
       _free(text);
     },
     startSoundOnClick: function() {
-      const cover = document.getElementById('sound-cover');
       if (VolmiraWeb.audio.state === 'running') return;
+      const cover = document.getElementById('sound-cover');
       cover.hidden = false;
-      // The first click starts the sound and is no press on the disk.
-      cover.addEventListener('click', function() {
-        cover.hidden = true;
-        VolmiraWeb.audio.resume();
-        VolmiraWeb.canvas.focus();
+      VolmiraWeb.listen(cover, 'click', function() {
+        VolmiraWeb.startSound();
+        VolmiraWeb.canvas.focus({focusVisible: false});
       }, {once: true});
+    },
+    // Without sound the disk plays on silently, the reason shown.
+    goSilent: function(text) {
+      if (VolmiraWeb.audio) VolmiraWeb.audio.close();
+      VolmiraWeb.audio = VolmiraWeb.node = null;
+      VolmiraWeb.early = [];
+      document.getElementById('sound-cover').hidden = true;
+      Module.page.message('No sound', text + ' The disk plays on without it.', true);
+    },
+    // Why Web Audio cannot play here, or null when it can.
+    soundProblem: function() {
+      if (!isSecureContext) {
+        return 'The sound needs this page served over https or from localhost; this address (' +
+          location.origin + ') is neither, and the browser keeps the sound from it.';
+      }
+      if (typeof AudioContext !== 'function') return 'This browser gives the page no Web Audio.';
+      if (typeof AudioWorkletNode !== 'function' || !('audioWorklet' in AudioContext.prototype)) {
+        return 'This browser\'s Web Audio has no AudioWorklet, which the sound is played through; ' +
+          'a current Chrome, Firefox or Safari has it.';
+      }
+      return null;
+    },
+    requestDraw: function() {
+      if (VolmiraWeb.drawPending) return;
+      VolmiraWeb.drawPending = true;
+      requestAnimationFrame(function() { if (VolmiraWeb.drawPending && !VolmiraWeb.ended) VolmiraWeb.draw(); });
     },
     onPlayed: function(event) {
       if (event.data) VolmiraWeb.test.played.push(new Int16Array(event.data));
@@ -231,6 +320,9 @@ mergeInto(LibraryManager.library, {
   volmira_web_viewport_height: function() {
     return innerHeight;
   },
+  volmira_web_page_hidden: function() {
+    return document.hidden;
+  },
 
   volmira_web_create_canvas__deps: ['$VolmiraWeb'],
   volmira_web_create_canvas: function(title, width, height) {
@@ -240,24 +332,27 @@ mergeInto(LibraryManager.library, {
     canvas.height = height;
     VolmiraWeb.context = canvas.getContext('2d');
     VolmiraWeb.image = VolmiraWeb.context.createImageData(width, height);
-    VolmiraWeb.staged = new Uint32Array(width * height);
-    VolmiraWeb.fit();
-    VolmiraWeb.listen();
-    canvas.focus();
+    VolmiraWeb.listening = new AbortController();
+    Module.page.fit();
+    VolmiraWeb.listenToInput();
+    VolmiraWeb.listenToMediaControls();
+    canvas.focus({focusVisible: false});
     Module.volmiraTest = VolmiraWeb.test;
   },
 
-  // Paints come at every turn; the canvas shows the last one at the next display frame.
+  // Paints come at every turn; the canvas shows the last one at the next display
+  // frame, and nothing while the tab is hidden. The pixels are read then, where the
+  // paint found them: between two turns they are what the next paint would show.
   volmira_web_present__deps: ['$VolmiraWeb'],
-  volmira_web_present: function(pixels, width, height) {
-    VolmiraWeb.staged.set(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height));
-    if (VolmiraWeb.drawPending) return;
-    VolmiraWeb.drawPending = true;
-    requestAnimationFrame(function() { if (VolmiraWeb.drawPending) VolmiraWeb.draw(); });
+  volmira_web_present: function(pixels) {
+    if (document.hidden) return;
+    VolmiraWeb.shown = pixels >> 2;
+    VolmiraWeb.requestDraw();
   },
 
   volmira_web_hand_snapshot__deps: ['$VolmiraWeb'],
-  volmira_web_hand_snapshot: function(frame) {
+  volmira_web_hand_snapshot: function(frame, pixels) {
+    VolmiraWeb.shown = pixels >> 2;
     VolmiraWeb.draw();
     const canvas = VolmiraWeb.canvas;
     const rgba = VolmiraWeb.context.getImageData(0, 0, canvas.width, canvas.height).data;
@@ -272,39 +367,52 @@ mergeInto(LibraryManager.library, {
     const canvas = VolmiraWeb.canvas;
     const box = canvas.getBoundingClientRect();
     const scale = canvas.clientWidth / canvas.width;
-    canvas.dispatchEvent(new MouseEvent(down ? 'mousedown' : 'mouseup', {
-      bubbles: true, button: 0, clientX: box.left + (x + 0.5) * scale, clientY: box.top + (y + 0.5) * scale}));
+    canvas.dispatchEvent(new PointerEvent(down ? 'pointerdown' : 'pointerup', {
+      bubbles: true, button: 0, pointerId: 1, pointerType: 'mouse', isPrimary: true,
+      clientX: box.left + (x + 0.5) * scale, clientY: box.top + (y + 0.5) * scale}));
   },
 
   volmira_web_message_box__deps: ['$VolmiraWeb'],
   volmira_web_message_box: function(text, caption) {
-    const box = document.getElementById('message');
-    box.querySelector('.caption').textContent = UTF8ToString(caption);
-    box.querySelector('.text').textContent = UTF8ToString(text);
-    box.hidden = false;
-    const ok = box.querySelector('button');
-    ok.addEventListener('click', function() { box.hidden = true; }, {once: true});
-    ok.focus();
+    Module.page.message(UTF8ToString(caption), UTF8ToString(text), true);
   },
 
+  // The tune now loaded and whether it plays: the tab's title and the media
+  // controls name it from its two information lines.
+  volmira_web_announce_tune__deps: ['$VolmiraWeb'],
+  volmira_web_announce_tune: function(title, credit, playing) {
+    Module.page.announceTune(UTF8ToString(title), UTF8ToString(credit), playing);
+  },
+
+  // Opens Web Audio; false, with the reason shown, when the disk has to go silent.
   volmira_web_open_sound__deps: ['$VolmiraWeb'],
   volmira_web_open_sound: function() {
-    if (typeof AudioContext !== 'function' || typeof AudioWorkletNode !== 'function') return false;
+    const problem = VolmiraWeb.soundProblem();
+    if (problem) {
+      VolmiraWeb.goSilent(problem);
+      return false;
+    }
     let audio;
     try {
       audio = VolmiraWeb.audio = new AudioContext({sampleRate: 44100});
     } catch (e) {
+      VolmiraWeb.goSilent('The browser could not open its sound output (' + e.message + ').');
       return false;
     }
     const record = new URLSearchParams(location.search).has('record-sound');
     const source = URL.createObjectURL(new Blob([VolmiraWeb.workletSource], {type: 'text/javascript'}));
     audio.audioWorklet.addModule(source).then(function() {
+      if (VolmiraWeb.audio !== audio) return;
       const node = VolmiraWeb.node = new AudioWorkletNode(audio, 'volmira-output', {
         numberOfInputs: 0, outputChannelCount: [2], processorOptions: {record: record}});
       node.port.onmessage = VolmiraWeb.onPlayed;
       node.connect(audio.destination);
       VolmiraWeb.early.forEach(function(frame) { node.port.postMessage(frame, [frame]); });
       VolmiraWeb.early = [];
+    }).catch(function(e) {
+      if (VolmiraWeb.audio !== audio || VolmiraWeb.ended) return;
+      VolmiraWeb.goSilent('The browser could not start the sound (' + e.message + ').');
+      VolmiraWeb.guard(function() { _volmira_web_sound_lost(); });
     });
     VolmiraWeb.startSoundOnClick();
     return true;
@@ -327,20 +435,24 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) { VolmiraWeb.wake = wakeUp; });
   },
 
-  // Real time: a turn per timer callback, after the pause the loop asked for; the
-  // sound task also wakes whenever Web Audio reports a frame played, which goes on
-  // in a background tab where timers slow down. Virtual clock: turns back to back,
-  // each pause stepping the clock a millisecond at a time with the sound task.
+  // Real time: a turn per timer callback, after the pause the loop asked for (and
+  // seldom while the tab is hidden); the sound task also wakes whenever Web Audio
+  // reports a frame played, which goes on in a background tab where timers slow
+  // down. Virtual clock: turns back to back, each pause stepping the clock a
+  // millisecond at a time with the sound task. Once the disk is closed the page
+  // offers a fresh start.
   volmira_web_run_turns__deps: ['$VolmiraWeb'],
   volmira_web_run_turns: function(onVirtualClock) {
     const channel = new MessageChannel();
-    const next = onVirtualClock ? function() { channel.port2.postMessage(0); }
-                                : function() { setTimeout(turn, _volmira_web_pause_ms()); };
+    const next = onVirtualClock ? function() { channel.port2.postMessage(0); } : function() {
+      const pause = _volmira_web_pause_ms();
+      setTimeout(turn, document.hidden ? Math.max(pause, VolmiraWeb.hiddenTurnMs) : pause);
+    };
     function step() {
       if (!_volmira_web_turn()) {
         VolmiraWeb.end();
-        VolmiraWeb.canvas.hidden = !onVirtualClock;
         VolmiraWeb.test.done = true;
+        if (!onVirtualClock) Module.page.stopped();
         return;
       }
       if (onVirtualClock) {

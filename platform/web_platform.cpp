@@ -8,8 +8,10 @@
 // Defined in web_library.js.
 extern "C" {
 void volmira_web_create_canvas(const char* title, int32_t width, int32_t height);
-void volmira_web_present(const uint32_t* pixels, int32_t width, int32_t height);
-void volmira_web_hand_snapshot(uint32_t frame);
+void volmira_web_present(const uint32_t* pixels);
+void volmira_web_hand_snapshot(uint32_t frame, const uint32_t* pixels);
+bool volmira_web_page_hidden();
+void volmira_web_announce_tune(const char* title, const char* credit, bool playing);
 void volmira_web_dispatch_mouse(bool down, int32_t x, int32_t y);
 void volmira_web_run_turns(bool on_virtual_clock);
 void volmira_web_message_box(const char* text, const char* caption);
@@ -91,14 +93,21 @@ bool WebPlatform::peek_message(Message& message) {
   return false;
 }
 
-void WebPlatform::present(const uint32_t* pixels, int32_t width, int32_t height) {
-  volmira_web_present(pixels, width, height);
+// The canvas has the window's size.
+void WebPlatform::present(const uint32_t* pixels, int32_t, int32_t) {
+  volmira_web_present(pixels);
 }
 
-void WebPlatform::hand_snapshot(uint32_t frame, const uint32_t* pixels, int32_t width,
-                                int32_t height) {
-  present(pixels, width, height);
-  volmira_web_hand_snapshot(frame);
+void WebPlatform::hand_snapshot(uint32_t frame, const uint32_t* pixels) {
+  volmira_web_hand_snapshot(frame, pixels);
+}
+
+bool WebPlatform::page_hidden() const {
+  return volmira_web_page_hidden();
+}
+
+void WebPlatform::announce_tune(const char* title, const char* credit, bool playing) {
+  volmira_web_announce_tune(title, credit, playing);
 }
 
 Point WebPlatform::client_to_screen(Point client) {
@@ -160,6 +169,10 @@ EMSCRIPTEN_KEEPALIVE void volmira_web_drop_files(const char* lines) {
   std::istringstream in(lines);
   for (std::string path; std::getline(in, path);) paths.push_back(path);
   volmira::page_platform->drop(std::move(paths));
+}
+// Whether the disk acts on the key: the page leaves every other key to the browser.
+EMSCRIPTEN_KEEPALIVE bool volmira_web_acts_on_key(uint32_t key) {
+  return volmira::virtual_key_code(key) != volmira::key_other;
 }
 EMSCRIPTEN_KEEPALIVE void volmira_web_input(uint32_t kind, uint32_t first, uint32_t second) {
   const auto message_kind = static_cast<volmira::MessageKind>(kind);

@@ -32,9 +32,15 @@ class WebPlatform : public Platform {
   // Hands the browser the loop and returns: from now on it runs `turn` once per
   // callback, starting the sound device's task first.
   void run_turns(Turn turn, void* argument);
-  // Shows the pixels and gives the page what the canvas then holds as the
-  // snapshot of show frame `frame`.
-  void hand_snapshot(uint32_t frame, const uint32_t* pixels, int32_t width, int32_t height);
+  // Shows the window's pixels and gives the page what the canvas then holds as
+  // the snapshot of show frame `frame`.
+  void hand_snapshot(uint32_t frame, const uint32_t* pixels);
+  // Whether the page is hidden (another tab in front, a minimised window): then
+  // nothing drawn would be seen.
+  bool page_hidden() const;
+  // Tells the page the tune now loaded, by its two information lines, and whether
+  // it plays: the tab's title and the media controls show it.
+  void announce_tune(const char* title, const char* credit, bool playing);
 
   // --- the page's side
   bool turn();

@@ -32,16 +32,17 @@ double WebSoundDevice::now_ms() const {
 }
 
 bool WebSoundDevice::open_output() {
-  return on_virtual_clock_ || volmira_web_open_sound();
+  if (!on_virtual_clock_ && !volmira_web_open_sound()) go_silent();
+  return true;
 }
 
 int WebSoundDevice::write(SoundBuffer& buffer) {
   if (on_virtual_clock_) {
     volmira_web_record_sound(buffer.data, buffer.length);
-  } else {
+  } else if (!silent_) {
     volmira_web_queue_sound(buffer.data, buffer.length);
   }
-  playback_.queue(buffer, virtual_now_);
+  playback_.queue(buffer, static_cast<uint64_t>(now_ms()));
   return 0;
 }
 
@@ -68,6 +69,11 @@ void WebSoundDevice::wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {
   awaited_ = nullptr;
 }
 
+void WebSoundDevice::rest_after_frame() {
+  // Called directly, as in wait_until_played.
+  if (on_virtual_clock_) WebSoundDevice::sleep_ms(1);
+}
+
 void WebSoundDevice::fail(const char* text, const char* caption) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
   volmira_web_message_box(text, caption);
@@ -82,7 +88,8 @@ void WebSoundDevice::fail(const char* text, const char* caption) {
   return true;
 }
 
-bool WebSoundDevice::task_due() const {
+bool WebSoundDevice::task_due() {
+  if (silent_) playback_.play_due(static_cast<uint64_t>(now_ms()));
   return (awaited_ && awaited_->done) || now_ms() >= wake_at_;
 }
 
@@ -110,5 +117,8 @@ EMSCRIPTEN_KEEPALIVE void volmira_web_sound_played() {
 }
 EMSCRIPTEN_KEEPALIVE void volmira_web_step_clock() {
   volmira::page_device->step_clock();
+}
+EMSCRIPTEN_KEEPALIVE void volmira_web_sound_lost() {
+  volmira::page_device->go_silent();
 }
 }

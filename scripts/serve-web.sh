@@ -1,10 +1,42 @@
 #!/usr/bin/env bash
 # Serves the page built by scripts/build-web.sh on this machine only:
 # scripts/serve-web.sh [PORT] (8000 unless given), then open http://127.0.0.1:PORT/
+# A file's brotli or gzip copy beside it goes to a browser that accepts that
+# encoding, with the plain file's type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f build/web/index.html ]; then
   echo "serve-web: no page in build/web; scripts/build-web.sh builds it" >&2
   exit 1
 fi
-exec python3 -m http.server --bind 127.0.0.1 --directory build/web "${1:-8000}"
+exec python3 - "${1:-8000}" <<'PYTHON'
+import functools, http.server, os, sys
+
+
+class Precompressed(http.server.SimpleHTTPRequestHandler):
+    encodings = (('br', '.br'), ('gzip', '.gz'))
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        accepted = {part.split(';')[0].strip() for part in self.headers.get('Accept-Encoding', '').split(',')}
+        for encoding, suffix in self.encodings:
+            if encoding in accepted and os.path.isfile(path + suffix) and os.path.isfile(path):
+                return self.send_encoded(path, encoding, suffix)
+        return super().send_head()
+
+    def send_encoded(self, path, encoding, suffix):
+        body = open(path + suffix, 'rb')
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Encoding', encoding)
+        self.send_header('Content-Length', str(os.fstat(body.fileno()).st_size))
+        self.send_header('Vary', 'Accept-Encoding')
+        self.end_headers()
+        return body
+
+
+handler = functools.partial(Precompressed, directory='build/web')
+http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), handler).serve_forever()
+PYTHON

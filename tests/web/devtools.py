@@ -1,5 +1,6 @@
 """A headless Chromium driven through its DevTools protocol over a pipe, and a
-local web server for the page, both started and stopped by the tests."""
+local web server for the page (or the project's own, scripts/serve-web.sh), all
+started and stopped by the tests."""
 
 import base64
 import functools
@@ -8,6 +9,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import threading
@@ -15,10 +17,12 @@ import time
 
 
 class Site:
-    """Serves a directory on 127.0.0.1, on a port the system picks free."""
+    """Serves a directory on 127.0.0.1, on a port the system picks free; `types`
+    maps a file suffix to the Content-Type it is sent with instead of its own."""
 
-    def __init__(self, directory):
-        handler = functools.partial(Quiet, directory=directory)
+    def __init__(self, directory, types=None):
+        kind = type('Typed', (Quiet,), {'extensions_map': {**Quiet.extensions_map, **types}}) if types else Quiet
+        handler = functools.partial(kind, directory=directory)
         self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -29,6 +33,32 @@ class Site:
         self.server.server_close()
 
 
+class ServeWeb:
+    """scripts/serve-web.sh of a repository on a free port, once it answers."""
+
+    def __init__(self, repository, timeout=30):
+        with socket.socket() as probe:
+            probe.bind(('127.0.0.1', 0))
+            port = probe.getsockname()[1]
+        self.process = subprocess.Popen([os.path.join(repository, 'scripts', 'serve-web.sh'), str(port)],
+                                        start_new_session=True, stderr=subprocess.DEVNULL)
+        self.url = 'http://127.0.0.1:%d/' % port
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                socket.create_connection(('127.0.0.1', port), timeout=1).close()
+                return
+            except OSError:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    self.close()
+                    raise TimeoutError('serve-web.sh does not answer')
+                time.sleep(0.05)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -36,7 +66,8 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 
 class Browser:
     """Chromium with one page; `errors` collects every console error and uncaught
-    exception the page reports."""
+    exception the page reports, `exceptions` the uncaught exceptions and the
+    console's errors alone (without the network's)."""
 
     def __init__(self, *flags):
         self.profile = tempfile.mkdtemp(prefix='volmira-chromium-')
@@ -63,6 +94,7 @@ class Browser:
         self.buffer = b''
         self.last_id = 0
         self.errors = []
+        self.exceptions = []
         target = self.call('Target.createTarget', url='about:blank')['targetId']
         self.session = self.call('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
         for domain in ('Runtime', 'Log', 'Page'):
@@ -106,15 +138,32 @@ class Browser:
     def note(self, event):
         method, params = event.get('method'), event.get('params', {})
         if method == 'Runtime.exceptionThrown':
-            self.errors.append(params['exceptionDetails'].get('exception', {}).get(
+            self.exceptions.append(params['exceptionDetails'].get('exception', {}).get(
                 'description', params['exceptionDetails'].get('text')))
+            self.errors.append(self.exceptions[-1])
         elif method == 'Runtime.consoleAPICalled' and params['type'] in ('error', 'assert'):
-            self.errors.append(' '.join(str(a.get('value', a.get('description'))) for a in params['args']))
+            self.exceptions.append(' '.join(str(a.get('value', a.get('description'))) for a in params['args']))
+            self.errors.append(self.exceptions[-1])
         elif method == 'Log.entryAdded' and params['entry']['level'] == 'error':
             self.errors.append(params['entry']['text'] + ' ' + params['entry'].get('url', ''))
 
     def open(self, url):
         self.call('Page.navigate', session=True, url=url)
+
+    def run_before_page(self, source):
+        """Runs the script in every page loaded from now on, before its own."""
+        self.call('Page.addScriptToEvaluateOnNewDocument', session=True, source=source)
+
+    def emulate_screen(self, width, height, ratio, touch=False):
+        self.call('Emulation.setDeviceMetricsOverride', session=True, width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=touch)
+        self.call('Emulation.setTouchEmulationEnabled', session=True, enabled=touch)
+
+    def throttle(self, bits_per_second):
+        """Downloads no faster than this, from the next request on."""
+        self.call('Network.enable', session=True)
+        self.call('Network.emulateNetworkConditions', session=True, offline=False, latency=0,
+                  downloadThroughput=bits_per_second / 8, uploadThroughput=bits_per_second / 8)
 
     def evaluate(self, expression):
         result = self.call('Runtime.evaluate', session=True, expression=expression,
@@ -140,11 +189,17 @@ class Browser:
             self.call('Input.dispatchMouseEvent', session=True, type=kind, x=x, y=y,
                       button='left', clickCount=1)
 
-    def press_key(self, key, code, windows_code):
-        """A real key press and release on the focused element."""
+    def tap(self, x, y):
+        """A real touch of one finger at the page's CSS pixel (x, y), and its lift."""
+        self.call('Input.dispatchTouchEvent', session=True, type='touchStart', touchPoints=[{'x': x, 'y': y}])
+        self.call('Input.dispatchTouchEvent', session=True, type='touchEnd', touchPoints=[])
+
+    def press_key(self, key, code, windows_code, modifiers=0):
+        """A real key press and release on the focused element; modifiers as the
+        protocol counts them (Alt 1, Ctrl 2, Meta 4, Shift 8)."""
         for kind in ('keyDown', 'keyUp'):
             self.call('Input.dispatchKeyEvent', session=True, type=kind, key=key, code=code,
-                      windowsVirtualKeyCode=windows_code)
+                      windowsVirtualKeyCode=windows_code, modifiers=modifiers)
 
     def screenshot(self, path):
         data = self.call('Page.captureScreenshot', session=True, format='png')['data']

@@ -1,22 +1,29 @@
 """The page in headless Chromium: it loads cleanly and shows the skin, its test mode
 gives volmira-headless's pictures and sound, real clicks on the canvas work the
-buttons, and the sound handed to Web Audio is the player's.
+buttons, and the sound handed to Web Audio is the player's. As a page among
+others: every failure explained in its own box, the browser's keys left alone,
+a fresh start after a close, the media controls, the loading bar and the
+precompressed files, and screens from a phone's to a narrow window's.
 
     web_page_test.py SITE_DIR BUILD_DIR"""
 
 import base64
+import gzip
+import json
 import os
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'e2e'))
-from devtools import Browser, Site  # noqa: E402
+from devtools import Browser, ServeWeb, Site  # noqa: E402
 from levels_ym import write_levels_ym  # noqa: E402
 
 SITE, BUILD = sys.argv[1], sys.argv[2]
@@ -28,6 +35,9 @@ FRAME_BYTES = 3528  # one tune frame: 882 stereo samples of 16 bits
 BUTTONS = {'prev': (274, 171), 'play': (274, 189), 'stop': (274, 207), 'next': (274, 224),
            'mode': (274, 152)}
 NEXT_IMAGE_ROW, PLAY_IMAGE_ROW = 217, 181
+# Each button's image by its top row.
+BUTTON_ROWS = {'prev': 163, 'play': 181, 'stop': 199, 'next': 217, 'mode': 145}
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # What the show draws into: the information line and the effect canvas.
 ANIMATED = [(15, 23, 256, 7), (5, 39, 256, 192)]
 
@@ -43,6 +53,8 @@ BUTTON_PIXELS = """(() => {
   const canvas = document.getElementById('volmira-canvas');
   return btoa(String.fromCharCode.apply(null, canvas.getContext('2d').getImageData(266, %d, 16, 16).data));
 })()"""
+PAINTED = ("(() => { const c = document.getElementById('volmira-canvas');"
+           " return c.getContext('2d').getImageData(0, 0, 1, 1).data[3] === 255; })()")
 PLAYED_FRAMES = 'Module.volmiraTest && Module.volmiraTest.played.length'
 PLAYED_BYTES = """(() => {
   const played = Module.volmiraTest.played.slice(0, %d);
@@ -92,6 +104,12 @@ def read_png(path):
     return pixels
 
 
+def tune_title(asset):
+    """A tune's title line, as the tab shows it: after the tune's 8-byte header."""
+    with open(os.path.join(REPOSITORY, 'assets', 'data', '%d.bin' % asset), 'rb') as f:
+        return f.read()[8:].split(b'\0')[0].decode().strip()
+
+
 def rgb(rgba_base64):
     rgba = base64.b64decode(rgba_base64)
     assert all(rgba[i] == 255 for i in range(3, len(rgba), 4)), 'the canvas is opaque'
@@ -138,10 +156,46 @@ class Page(unittest.TestCase):
         self.browser = Browser(*self.flags)
         self.addCleanup(self.browser.close)
 
-    def open(self, query=''):
-        self.browser.open(self.site.url + 'index.html' + query)
+    def open(self, query='', site=None):
+        self.browser.open((site or self.site.url) + 'index.html' + query)
         self.browser.wait_for("document.readyState === 'complete' && typeof Module === 'object' && "
                               "Module.volmiraTest !== undefined")
+
+    def shown_box(self):
+        """The caption and the text of the page's box once it shows."""
+        return self.browser.wait_for("(() => { const box = document.getElementById('message');"
+                                     " return box && !box.hidden && [box.querySelector('.caption').textContent,"
+                                     " box.querySelector('.text').textContent]; })()")
+
+    def close_box(self):
+        """Clicks the box's OK, which hides it."""
+        self.browser.click(*self.browser.evaluate(
+            "(() => { const b = document.querySelector('#message button').getBoundingClientRect();"
+            " return [b.left + b.width / 2, b.top + b.height / 2]; })()"))
+        self.assertTrue(self.browser.evaluate("document.getElementById('message').hidden"))
+
+    def canvas_box(self):
+        """The canvas's left, top, right and bottom in CSS pixels."""
+        return self.browser.evaluate("(() => { const b = document.getElementById('volmira-canvas')"
+                                     ".getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; })()")
+
+    def pressed_look_after(self, button, act):
+        """Whether `act` makes the button show its pressed look, which lasts 30 paints:
+        every drawn frame is watched for a change, for at most two seconds. Then
+        waits until the look has gone again, when the next press counts. The mode
+        switch has no pressed look: it shows the other mode once the 30 paints are
+        over."""
+        image = BUTTON_PIXELS % BUTTON_ROWS[button]
+        self.browser.evaluate("""window.pressedLook = new Promise(seen => {
+          const before = %s;
+          const look = () => { const now = %s; now !== before ? seen(now) : requestAnimationFrame(look); };
+          setTimeout(() => seen(null), 2000);
+          requestAnimationFrame(look); }); true""" % (image, image))
+        act()
+        pressed = self.browser.evaluate('window.pressedLook')
+        if pressed and button != 'mode':
+            self.browser.wait_for("%s !== '%s'" % (image, pressed), timeout=10)
+        return pressed is not None
 
     def canvas_origin(self):
         box = self.browser.evaluate("(() => { const c = document.getElementById('volmira-canvas');"
@@ -187,8 +241,7 @@ class Page(unittest.TestCase):
 class PageLoads(Page):
     def test_shows_the_skin_and_the_sound_line_without_console_errors(self):
         self.open()
-        self.browser.wait_for("(() => { const c = document.getElementById('volmira-canvas');"
-                              " return c.getContext('2d').getImageData(0, 0, 1, 1).data[3] === 255; })()")
+        self.browser.wait_for(PAINTED)
         shown, skin = rgb(self.browser.evaluate(CANVAS_PIXELS)), self.skin()
         differing = [(x, y) for y in range(HEIGHT) for x in range(WIDTH) if not animated(x, y)
                      and shown[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3] != skin[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]]
@@ -200,6 +253,16 @@ class PageLoads(Page):
         self.assertEqual(line, 'click to start the sound')
         self.browser.screenshot(os.path.join(BUILD, 'web-page-loaded.png'))
         self.assertEqual(self.browser.errors, [])
+
+
+class NoScript(Page):
+    def test_without_javascript_the_page_says_what_it_needs(self):
+        self.browser.call('Emulation.setScriptExecutionDisabled', session=True, value=True)
+        self.browser.open(self.site.url + 'index.html')
+        text = self.browser.wait_for("document.readyState === 'complete' && document.body.innerText.trim()")
+        self.assertIn('allow JavaScript for this site', text)
+        self.assertEqual(self.browser.evaluate("document.querySelector('link[rel=icon]').getAttribute('href')"),
+                         'icons/volmira-16.png')
 
 
 class TestMode(Page):
@@ -227,15 +290,10 @@ class TestMode(Page):
 
     def test_bad_arguments_show_in_the_message_box(self):
         self.browser.open(self.site.url + 'index.html?headless=--frames+0')
-        box = self.browser.wait_for("(() => { const box = document.getElementById('message');"
-                                    " return !box.hidden && [box.querySelector('.caption').textContent,"
-                                    " box.querySelector('.text').textContent]; })()")
+        box = self.shown_box()
         self.assertEqual(box, ['test mode', '--frames needs a whole number of at least 1'])
         self.browser.screenshot(os.path.join(BUILD, 'web-page-message-box.png'))
-        self.browser.click(*self.browser.evaluate(
-            "(() => { const b = document.querySelector('#message button').getBoundingClientRect();"
-            " return [b.left + b.width / 2, b.top + b.height / 2]; })()"))
-        self.assertTrue(self.browser.evaluate("document.getElementById('message').hidden"))
+        self.close_box()
         self.assertEqual(self.browser.errors, [])
 
 
@@ -341,7 +399,9 @@ class TuneFiles(Page):
 
 
 class FirstClick(Page):
-    def test_starts_the_sound_and_is_no_press_and_escape_closes(self):
+    def test_starts_the_sound_and_is_no_press_and_escape_then_a_click_starts_afresh(self):
+        run('volmira-render', '--tune', '114', '--frames', '50', '--out', os.path.join(self.scratch, 'first.wav'))
+        first = wav_sound(os.path.join(self.scratch, 'first.wav'))
         self.open('?record-sound')
         self.browser.wait_for("!document.getElementById('sound-cover').hidden")
         self.browser.screenshot(os.path.join(BUILD, 'web-page-sound-line.png'))
@@ -350,9 +410,307 @@ class FirstClick(Page):
         self.assertTrue(self.browser.evaluate("document.getElementById('sound-cover').hidden"))
         self.wait_played(25)
         self.browser.screenshot(os.path.join(BUILD, 'web-page-playing.png'))
+        self.click_button('next')
+        self.wait_played(self.played_frames() + 50)
+        self.assertFalse(self.played_sound(self.played_frames())[-FRAME_BYTES:] == first[-FRAME_BYTES:])
         self.browser.press_key('Escape', 'Escape', 0x1B)  # closes the disk
-        self.browser.wait_for("Module.volmiraTest.done && document.getElementById('volmira-canvas').hidden")
+        line = self.browser.wait_for("Module.volmiraTest.done && (() => { const c = document.getElementById('stopped-cover');"
+                                     " return !c.hidden && c.textContent.trim(); })()")
+        self.assertEqual(line, 'stopped — click to play again')
+        self.assertFalse(self.browser.evaluate("document.getElementById('volmira-canvas').hidden"))
+        self.browser.screenshot(os.path.join(BUILD, 'web-page-stopped.png'))
+        self.click_button('play')  # anywhere on the disk; a new run from the first tune
+        self.browser.wait_for("!Module.volmiraTest.done && document.getElementById('stopped-cover').hidden")
+        self.wait_played(50)
+        self.assertTrue(self.played_sound(50) == first, 'the fresh start plays the first tune from its start')
         self.assertEqual(self.browser.errors, [])
+
+
+def scratch_site(change):
+    """A copy of the page in a new folder, without the precompressed files, changed by
+    change(folder)."""
+    folder = tempfile.mkdtemp(prefix='volmira-site-')
+    for name in ('index.html', 'volmira.js', 'volmira.wasm'):
+        shutil.copy(os.path.join(SITE, name), folder)
+    shutil.copytree(os.path.join(SITE, 'icons'), os.path.join(folder, 'icons'))
+    change(folder)
+    return folder
+
+
+def cut_in_half(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    with open(path, 'wb') as f:
+        f.write(data[:len(data) // 2])
+
+
+def spoil_header(path):
+    with open(path, 'r+b') as f:
+        f.write(b'\0' * 8)
+
+
+NO_WEB_AUDIO = 'delete window.AudioContext; delete window.webkitAudioContext; delete window.AudioWorkletNode;'
+NO_AUDIO_WORKLET = 'delete window.AudioWorkletNode; delete BaseAudioContext.prototype.audioWorklet;'
+
+
+class Failures(Page):
+    # What goes wrong, how: the browser's flags, a script before the page's, the
+    # host, a change to the site, the types it is served with; then the box's caption
+    # and a part of its text, and whether the disk goes on without its sound.
+    cases = [
+        ('insecure origin', ('--host-resolver-rules=MAP volmira.test 127.0.0.1',), '', 'volmira.test', None, None,
+         'No sound', 'The sound needs this page served over https or from localhost', True),
+        ('no Web Audio', (), NO_WEB_AUDIO, '127.0.0.1', None, None,
+         'No sound', 'This browser gives the page no Web Audio.', True),
+        ('no AudioWorklet', (), NO_AUDIO_WORKLET, '127.0.0.1', None, None,
+         'No sound', "This browser's Web Audio has no AudioWorklet", True),
+        ('missing module', (), '', '127.0.0.1', lambda d: os.remove(os.path.join(d, 'volmira.wasm')), None,
+         'The disk cannot load', 'volmira.wasm is not on the server (404', False),
+        ('truncated module', (), '', '127.0.0.1', lambda d: cut_in_half(os.path.join(d, 'volmira.wasm')), None,
+         'The disk cannot load', 'volmira.wasm arrived incomplete or changed', False),
+        ('damaged module', (), '', '127.0.0.1', lambda d: spoil_header(os.path.join(d, 'volmira.wasm')), None,
+         'The disk cannot load', 'volmira.wasm is damaged: the browser cannot compile it', False),
+        ('module served as text', (), '', '127.0.0.1', None, {'.wasm': 'text/plain'},
+         'The disk cannot load', 'The server sends volmira.wasm as "text/plain"', False),
+    ]
+
+    def setUp(self):
+        pass  # each case starts its own browser
+
+    def test_each_failure_shows_its_own_message_without_an_uncaught_exception(self):
+        for name, flags, before, host, change, types, caption, text, plays_on in self.cases:
+            with self.subTest(name):
+                folder = scratch_site(change or (lambda d: None))
+                site = Site(folder, types)
+                browser = self.browser = Browser(*flags)
+                try:
+                    if before:
+                        browser.run_before_page(before)
+                    browser.open(site.url.replace('127.0.0.1', host) + 'index.html')
+                    shown = self.shown_box()
+                    self.assertEqual(shown[0], caption)
+                    self.assertIn(text, shown[1])
+                    if plays_on:  # silently, the tune named, its box dismissed with OK
+                        self.browser.wait_for('document.title === %s' % json.dumps(tune_title(114) + ' — Volmira'))
+                        self.close_box()
+                    else:
+                        self.assertTrue(self.browser.evaluate("document.querySelector('#message button').hidden"))
+                    browser.screenshot(os.path.join(BUILD, 'web-page-failure-%s.png' % name.replace(' ', '-')))
+                    self.assertEqual(browser.exceptions, [])
+                finally:
+                    browser.close()
+                    site.close()
+                    shutil.rmtree(folder, ignore_errors=True)
+
+
+class Crash(Page):
+    def test_an_error_at_run_time_shows_in_the_box_and_is_caught(self):
+        self.open()
+        self.browser.wait_for(PAINTED)
+        # The clock the disk reads at every turn gives way.
+        self.browser.evaluate("performance.now = () => { throw new Error('the clock is gone'); }; true")
+        caption, text = self.shown_box()
+        self.assertEqual(caption, 'The disk stopped')
+        self.assertIn('(the clock is gone). Reloading the page starts it again.', text)
+        self.assertEqual(self.browser.exceptions, [])
+
+
+class Keys(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+    # Key, code, key code and modifiers (Alt 1, Ctrl 2, Meta 4): the first Tab
+    # leaves the disk, the last comes round to it again.
+    NOT_TAKEN = [('Tab', 'Tab', 9, 0), ('F5', 'F5', 116, 0), ('r', 'KeyR', 82, 2), ('b', 'KeyB', 66, 2),
+                 ('z', 'KeyZ', 90, 1), ('x', 'KeyX', 88, 4), ('Tab', 'Tab', 9, 0)]
+    # Key, code, key code, and the button it presses, in an order that leaves each
+    # one's effect to be seen: playing at first, stopped after V and the media stop,
+    # playing after a change of tune; the mode switch last, as its flip shows at
+    # once and not when the next press counts.
+    ACTING = [('z', 'KeyZ', 90, 'prev'), ('x', 'KeyX', 88, 'play'), ('v', 'KeyV', 86, 'stop'),
+              (' ', 'Space', 32, 'play'), ('b', 'KeyB', 66, 'next'), ('ArrowLeft', 'ArrowLeft', 37, 'prev'),
+              ('ArrowRight', 'ArrowRight', 39, 'next'), ('MediaTrackNext', 'MediaTrackNext', 176, 'next'),
+              ('MediaTrackPrevious', 'MediaTrackPrevious', 177, 'prev'), ('MediaStop', 'MediaStop', 178, 'stop'),
+              ('MediaPlayPause', 'MediaPlayPause', 179, 'play'), ('MediaPlayPause', 'MediaPlayPause', 179, 'stop'),
+              ('m', 'KeyM', 77, 'mode')]
+
+    def test_the_disk_takes_only_its_own_keys_wherever_the_page_has_the_focus(self):
+        self.open('?record-sound')
+        self.wait_played(5)
+        self.browser.wait_for(PAINTED)
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'volmira-canvas')
+        self.browser.evaluate("window.keys = []; addEventListener('keydown', e => keys.push([e.key, e.defaultPrevented]));"
+                              " true")
+        for key, code, key_code, modifiers in self.NOT_TAKEN:
+            self.browser.press_key(key, code, key_code, modifiers)
+        self.assertEqual(self.browser.evaluate('keys'), [[key, False] for key, _, _, _ in self.NOT_TAKEN])
+        # Tab left the disk and took the focus round the page back to it, with a ring.
+        self.assertTrue(self.browser.evaluate("document.activeElement.id === 'volmira-canvas' &&"
+                                              " document.activeElement.matches(':focus-visible') &&"
+                                              " getComputedStyle(document.activeElement).outlineStyle === 'solid'"))
+        for key, code, key_code, button in self.ACTING:
+            with self.subTest(key=key, button=button):
+                self.assertTrue(self.pressed_look_after(button, lambda: self.browser.press_key(key, code, key_code)))
+        self.browser.click(20, 20)  # beside the disk
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'volmira-canvas')
+        # Pressed again until the mode switch's feedback is over and the press counts.
+        self.assertTrue(any(self.pressed_look_after('next', lambda: self.browser.press_key('b', 'KeyB', 66))
+                            for _ in range(5)))
+        self.assertEqual(self.browser.errors, [])
+
+
+class MediaControls(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+    # The handlers the page gives the media session, for the test to call as the
+    # browser's controls do.
+    KEEP_HANDLERS = """window.mediaHandlers = {};
+      const set = MediaSession.prototype.setActionHandler;
+      MediaSession.prototype.setActionHandler = function(action, handler) {
+        mediaHandlers[action] = handler;
+        return set.call(this, action, handler);
+      };"""
+    METADATA = """(() => { const m = navigator.mediaSession.metadata;
+      return [m.title, m.artist, m.album, m.artwork.map(a => a.src.replace(/.*\//, '')),
+              navigator.mediaSession.playbackState, document.title]; })()"""
+
+    def test_metadata_title_and_actions_follow_the_tunes_and_act_as_the_buttons(self):
+        self.browser.run_before_page(self.KEEP_HANDLERS)
+        self.open('?record-sound')
+        self.wait_played(5)
+        self.browser.wait_for(PAINTED)
+        artwork = ['volmira-64.png', 'volmira-128.png', 'volmira-256.png']
+        first = tune_title(114)
+        self.assertEqual(self.browser.evaluate(self.METADATA),
+                         [first, 'KVR', 'Volmira', artwork, 'playing', first + ' — Volmira'])
+        self.assertEqual(self.browser.evaluate(
+            "Promise.all(navigator.mediaSession.metadata.artwork.map(a => fetch(a.src).then(r => r.ok)))"),
+            [True] * 3)
+        self.assertTrue(self.pressed_look_after('next', lambda: self.browser.evaluate('mediaHandlers.nexttrack(); true')))
+        second = tune_title(102)  # the playlist's second tune
+        self.browser.wait_for('document.title === %s' % json.dumps(second + ' — Volmira'))
+        self.assertEqual(self.browser.evaluate(self.METADATA),
+                         [second, 'KVR', 'Volmira', artwork, 'playing', second + ' — Volmira'])
+        for action, button, state in [('pause', 'stop', 'paused'), ('play', 'play', 'playing'),
+                                      ('stop', 'stop', 'paused'), ('previoustrack', 'prev', 'playing'),
+                                      ('nexttrack', 'next', 'playing')]:
+            with self.subTest(action=action):
+                self.assertTrue(self.pressed_look_after(
+                    button, lambda: self.browser.evaluate('mediaHandlers.%s(); true' % action)))
+                self.browser.wait_for("navigator.mediaSession.playbackState === '%s'" % state)
+        self.assertEqual(self.browser.errors, [])
+
+
+class HiddenTab(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+
+    def test_behind_another_tab_the_sound_plays_on_and_the_media_controls_change_the_tune(self):
+        run('volmira-render', '--tune', '114', '--frames', '1000', '--out', os.path.join(self.scratch, 'first.wav'))
+        first = wav_sound(os.path.join(self.scratch, 'first.wav'))
+        self.browser.run_before_page(MediaControls.KEEP_HANDLERS)
+        self.open('?record-sound')
+        self.wait_played(10)
+        self.browser.call('Target.createTarget', url='about:blank')
+        self.assertTrue(self.browser.evaluate('document.hidden'))
+        picture = self.browser.evaluate(CANVAS_PIXELS)
+        start, since = self.played_frames(), time.monotonic()
+        self.browser.evaluate('mediaHandlers.nexttrack(); true')
+        self.browser.wait_for('document.title === %s' % json.dumps(tune_title(102) + ' — Volmira'), timeout=10)
+        self.wait_played(start + 150)
+        played, elapsed = self.played_frames(), time.monotonic() - since
+        # A frame is 20 ms: fewer played would mean the output ran dry.
+        self.assertGreaterEqual(played - start, 0.95 * elapsed / 0.02 - 6)
+        self.assertLess(played, 1000)
+        last = slice((played - 10) * FRAME_BYTES, played * FRAME_BYTES)
+        sound = self.played_sound(played)
+        self.assertTrue(sound[:start * FRAME_BYTES] == first[:start * FRAME_BYTES])
+        self.assertFalse(sound[last] == first[last], 'the first tune is left after next')
+        self.assertTrue(self.browser.evaluate(CANVAS_PIXELS) == picture, 'nothing is drawn while hidden')
+        self.assertEqual(self.browser.errors, [])
+
+
+class Loading(Page):
+    def test_a_bar_shows_the_bytes_read_while_the_module_downloads(self):
+        self.browser.throttle(8e6)
+        self.browser.open(self.site.url + 'index.html')
+        seen = self.browser.evaluate("""new Promise(done => {
+          const seen = [];
+          const look = () => {
+            const loading = document.getElementById('loading');
+            if (!loading.hidden) seen.push(loading.querySelector('progress').value);
+            if (typeof Module === 'object' && Module.volmiraTest) return done([seen, document.getElementById('loading').hidden]);
+            setTimeout(look, 20);
+          };
+          look(); })""")
+        values, hidden_at_last = seen
+        self.assertTrue(hidden_at_last)
+        self.assertTrue(any(0 < value < 1 for value in values), values)
+        self.assertEqual(values, sorted(values))
+        self.assertEqual(self.browser.errors, [])
+
+
+class Precompressed(Page):
+    FILES = ('index.html', 'volmira.js', 'volmira.wasm')
+
+    def test_the_copies_decompress_to_the_plain_files(self):
+        for name in self.FILES:
+            with self.subTest(name):
+                with open(os.path.join(SITE, name), 'rb') as f:
+                    plain = f.read()
+                with open(os.path.join(SITE, name + '.gz'), 'rb') as f:
+                    self.assertTrue(gzip.decompress(f.read()) == plain)
+                unbrotli = subprocess.run(['brotli', '-d', '-c', os.path.join(SITE, name + '.br')],
+                                          check=True, capture_output=True).stdout
+                self.assertTrue(unbrotli == plain)
+
+    def test_serve_web_sends_a_copy_to_a_client_that_accepts_it_and_the_page_loads_through_it(self):
+        server = ServeWeb(REPOSITORY)
+        self.addCleanup(server.close)
+        url = server.url
+        with open(os.path.join(SITE, 'volmira.wasm'), 'rb') as f:
+            plain = f.read()
+        for accepted, encoding in [('gzip, deflate', 'gzip'), ('gzip, deflate, br', 'br'), ('identity', None)]:
+            with self.subTest(accepted=accepted):
+                request = urllib.request.Request(url + 'volmira.wasm', headers={'Accept-Encoding': accepted})
+                with urllib.request.urlopen(request) as response:
+                    body = response.read()
+                    self.assertEqual(response.headers['Content-Type'], 'application/wasm')
+                    self.assertEqual(response.headers['Content-Encoding'], encoding)
+                if encoding == 'gzip':
+                    body = gzip.decompress(body)
+                elif encoding == 'br':
+                    body = subprocess.run(['brotli', '-d', '-c'], input=body, check=True, capture_output=True).stdout
+                self.assertTrue(body == plain)
+        self.open(site=url)
+        self.assertEqual(self.browser.errors, [])
+
+
+class Screens(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+    # Viewport and device pixel ratio; the least width in CSS pixels, and the device
+    # pixels per disk pixel when a whole number of them fits.
+    cases = [(390, 844, 3, 370, 4), (240, 400, 1, 230, None), (800, 600, 1.5, 560, 3)]
+
+    def test_the_disk_fits_wholly_in_whole_device_pixels_and_a_tap_is_a_click(self):
+        for width, height, ratio, least_width, blocks in self.cases:
+            with self.subTest(viewport=(width, height, ratio)):
+                self.browser.emulate_screen(width, height, ratio, touch=True)
+                self.open()
+                self.browser.wait_for(PAINTED)
+                left, top, right, bottom = self.canvas_box()
+                self.assertGreaterEqual(left, 0)
+                self.assertGreaterEqual(top, 0)
+                self.assertLessEqual(right, width)
+                self.assertLessEqual(bottom, height)
+                self.assertGreaterEqual(right - left, least_width)
+                if blocks:
+                    # as the layout keeps them, in 1/64 CSS pixels
+                    self.assertAlmostEqual((right - left) * ratio, WIDTH * blocks, delta=0.05)
+                    self.assertAlmostEqual(left * ratio, round(left * ratio), delta=0.05)
+                    self.assertAlmostEqual(top * ratio, round(top * ratio), delta=0.05)
+                self.browser.screenshot(os.path.join(BUILD, 'web-page-%dx%d.png' % (width, height)))
+                scale = (right - left) / WIDTH
+                x, y = BUTTONS['next']
+                self.assertTrue(self.pressed_look_after(
+                    'next', lambda: self.browser.tap(left + (x + 0.5) * scale, top + (y + 0.5) * scale)))
+                self.assertEqual(self.browser.errors, [])
 
 
 if __name__ == '__main__':
