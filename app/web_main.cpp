@@ -2,7 +2,6 @@
 // music disk; the page passes volmira-headless's arguments in its test mode, and
 // the disk then runs their script on a virtual clock and hands the page the
 // snapshots and the sound.
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,28 +48,32 @@ class PageShowHost : public volmira::ShowHost {
 };
 
 // Tells the page the tune and whether it plays, at start-up and whenever either
-// changes: a part ticked after the show, on the main thread that changes tunes.
+// changes (a tune of the playlist or of the files taken): a part ticked after the
+// show, on the main thread that changes tunes.
 class TuneAnnouncer : public volmira::ShowPart {
  public:
-  TuneAnnouncer(volmira::WebPlatform& platform, const volmira::VisualShow& show)
-      : platform_(platform), show_(show) {}
+  TuneAnnouncer(volmira::WebPlatform& platform, const volmira::MusicPlayer& player)
+      : platform_(platform), player_(player) {}
 
   void tick() override {
-    const int32_t entry = show_.transport->playlist_index;
-    const bool playing = !show_.player->stopped.load();
-    if (announced_ && entry == entry_ && playing == playing_) return;
+    const bool playing = !player_.stopped.load();
+    if (announced_ && playing == playing_ && title_ == player_.title && credit_ == player_.credit) {
+      return;
+    }
     announced_ = true;
-    entry_ = entry;
     playing_ = playing;
-    platform_.announce_tune(show_.player->title, show_.player->credit, playing);
+    title_ = player_.title;
+    credit_ = player_.credit;
+    platform_.announce_tune(player_.title, player_.credit, playing);
   }
 
  private:
   volmira::WebPlatform& platform_;
-  const volmira::VisualShow& show_;
+  const volmira::MusicPlayer& player_;
   bool announced_ = false;
-  int32_t entry_ = 0;
   bool playing_ = false;
+  std::string title_;
+  std::string credit_;
 };
 
 }  // namespace
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
   application->follow_player(show->player->stopped);
   volmira::follow_drops(*application, *show, "volmira");
   application->add_part(*show);
-  application->add_part(*new TuneAnnouncer(*platform, *show));
+  application->add_part(*new TuneAnnouncer(*platform, *show->player));
   if (script) {
     auto* run = new volmira::ScriptedRun(
         *new volmira::HeadlessOptions(*script), *counting,
