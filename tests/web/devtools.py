@@ -194,6 +194,14 @@ class Browser:
         self.call('Input.dispatchTouchEvent', session=True, type='touchStart', touchPoints=[{'x': x, 'y': y}])
         self.call('Input.dispatchTouchEvent', session=True, type='touchEnd', touchPoints=[])
 
+    def drag_finger(self, points):
+        """A real touch that goes down at the first point, moves through the others
+        and lifts at the last, in CSS pixels."""
+        for i, (x, y) in enumerate(points):
+            self.call('Input.dispatchTouchEvent', session=True, type='touchStart' if i == 0 else 'touchMove',
+                      touchPoints=[{'x': x, 'y': y}])
+        self.call('Input.dispatchTouchEvent', session=True, type='touchEnd', touchPoints=[])
+
     def press_key(self, key, code, windows_code, modifiers=0):
         """A real key press and release on the focused element; modifiers as the
         protocol counts them (Alt 1, Ctrl 2, Meta 4, Shift 8)."""

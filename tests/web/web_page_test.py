@@ -710,6 +710,11 @@ class Screens(Page):
                 x, y = BUTTONS['next']
                 self.assertTrue(self.pressed_look_after(
                     'next', lambda: self.browser.tap(left + (x + 0.5) * scale, top + (y + 0.5) * scale)))
+                # A drag over the disk and off it neither scrolls nor zooms the page.
+                self.browser.drag_finger([(left + 50 * scale, top + 100 * scale), (left + 150 * scale, top + 30 * scale),
+                                          (width - 1, height - 1), (1, 1)])
+                self.assertEqual(self.canvas_box(), [left, top, right, bottom])
+                self.assertEqual(self.browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1])
                 self.assertEqual(self.browser.errors, [])
 
 
