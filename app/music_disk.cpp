@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/file_playlist.h"
+#include "app/show_now_playing.h"
 #include "show/visual_show.h"
 
 namespace volmira {
@@ -24,6 +25,7 @@ int run_music_disk(Platform& platform, const std::vector<std::string>& files) {
   application->follow_player(show->player->stopped);
   follow_drops(*application, *show, "volmira");
   application->add_part(*show);
+  platform.follow_now_playing(*new ShowNowPlaying(*show));
   application->run_message_loop();
   return 0;
 }

@@ -30,6 +30,8 @@ await() { wait_until 20 "$@" >/dev/null 2>&1; }
 start_display 1024x768
 start_window_manager
 start_sound_server
+# A session bus, as a desktop has: the program's media controls wait there, idle.
+start_session_bus
 unset SDL_AUDIODRIVER SDL_VIDEODRIVER
 
 # CPU time of a process, user and system, in nanoseconds: the scheduler's own sum

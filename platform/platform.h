@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/now_playing.h"
 #include "sound/sound_device.h"
 
 namespace volmira {
@@ -152,6 +153,11 @@ class Platform {
   // --- pacing: told of every show frame the pacing check grants. Nothing is
   // required of a backend; the desktop one measures the intervals for its report.
   virtual void note_show_frame() {}
+
+  // --- the desktop's media controls: the platform reads what plays from `source`
+  // whenever the loop pauses, and tells the desktop of every change. Nothing is
+  // required of a backend without such controls.
+  virtual void follow_now_playing(const NowPlayingSource& source) { (void)source; }
 
   // --- threads: starts body(argument) at once, at the highest priority granted.
   // The sound device owns the thread service: the audio thread is its one user.

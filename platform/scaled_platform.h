@@ -49,6 +49,9 @@ class ScaledPlatform : public Platform {
   void sleep_ms(uint32_t ms) override { inner_.sleep_ms(ms); }
   void note_show_frame() override { inner_.note_show_frame(); }
   std::vector<std::string> take_dropped_paths() override { return inner_.take_dropped_paths(); }
+  void follow_now_playing(const NowPlayingSource& source) override {
+    inner_.follow_now_playing(source);
+  }
   void message_box(const char* text, const char* caption) override {
     inner_.message_box(text, caption);
   }

@@ -81,9 +81,20 @@ uint32_t key_code(SDL_Keycode key) {
   }
 }
 
+// The code of a remote event that raises the window; every other code is a key.
+constexpr Sint32 raise_code = -1;
+
+void push_remote_event(Uint32 type, Sint32 code) {
+  SDL_Event event{};
+  event.user.type = type;
+  event.user.code = code;
+  SDL_PushEvent(&event);
+}
+
 }  // namespace
 
-SdlPlatform::SdlPlatform(SoundDevice& sound_device) : sound_device(sound_device) {}
+SdlPlatform::SdlPlatform(SoundDevice& sound_device)
+    : sound_device(sound_device), remote_event_(SDL_RegisterEvents(1)) {}
 
 bool SdlPlatform::register_window_class(const char*) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -117,6 +128,7 @@ bool SdlPlatform::create_window(const char* title, Point origin, int32_t width, 
 }
 
 bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
+  if (event.type == remote_event_) return translate_remote(event.user, message);
   switch (event.type) {
     case SDL_WINDOWEVENT: {
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) invalidated = true;
@@ -166,6 +178,25 @@ bool SdlPlatform::drop_event(const SDL_Event& event) {
 
 std::vector<std::string> SdlPlatform::take_dropped_paths() {
   return std::exchange(dropped, {});
+}
+
+bool SdlPlatform::translate_remote(const SDL_UserEvent& event, Message& message) {
+  if (event.code != raise_code) {
+    message = {MessageKind::key_down, static_cast<uint32_t>(event.code), 0};
+    return true;
+  }
+  // A minimised window comes back through the restore's activation message.
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+  SDL_RaiseWindow(window);
+  return false;
+}
+
+void SdlPlatform::press_key(uint32_t key) {
+  push_remote_event(remote_event_, static_cast<Sint32>(key));
+}
+
+void SdlPlatform::raise_window() {
+  push_remote_event(remote_event_, raise_code);
 }
 
 // A restore the window system has reported but the loop has not yet read: its
@@ -221,7 +252,10 @@ bool SdlPlatform::peek_message(Message& message) {
 }
 
 // SDL's wait watches the window system's connection, so an event ends it at once.
+// The loop's pause is also when the media controls learn what plays: outside the
+// show frames, once a turn.
 void SdlPlatform::wait_for_message(uint32_t timeout_ms) {
+  if (media_ != nullptr && now_playing_ != nullptr) media_->follow(*now_playing_);
   if (quit_posted) return;
   const uint32_t timeout =
       paint_requested() ? std::min(timeout_ms, ms_until_paint(SDL_GetTicks())) : timeout_ms;

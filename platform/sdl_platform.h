@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/mpris_service.h"
 #include "platform/platform.h"
 
 namespace volmira {
 
 // The desktop platform on SDL2: a borderless window whose surface shows the
 // application's pixels as they are, SDL events as window messages, SDL's
-// millisecond clock and counter, threads and message boxes.
-class SdlPlatform : public Platform {
+// millisecond clock and counter, threads and message boxes. The desktop's media
+// controls reach the window as keys and raises posted to SDL's event queue.
+class SdlPlatform : public Platform, public MediaRemote {
  public:
   explicit SdlPlatform(SoundDevice& sound_device);
   SdlPlatform(const SdlPlatform&) = delete;
@@ -41,6 +43,12 @@ class SdlPlatform : public Platform {
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
   void note_show_frame() override;
   std::vector<std::string> take_dropped_paths() override;
+  void follow_now_playing(const NowPlayingSource& source) override { now_playing_ = &source; }
+  // The media controls told of what plays, at every pause of the loop; none when null.
+  void use_media_controls(MprisService* media) { media_ = media; }
+  // From any thread: queued as SDL events, read on the main thread.
+  void press_key(uint32_t key) override;
+  void raise_window() override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
 
@@ -48,6 +56,8 @@ class SdlPlatform : public Platform {
   bool translate(const SDL_Event& event, Message& message);
   // Collects a drop's files; true at its end, when the message is due.
   bool drop_event(const SDL_Event& event);
+  // A media control's request: a key as a key_down message, or a raise done here.
+  bool translate_remote(const SDL_UserEvent& event, Message& message);
   // A restore is queued that the loop has not read yet.
   bool restore_queued();
   // A paint is asked for and the window can show it.
@@ -58,6 +68,9 @@ class SdlPlatform : public Platform {
 
   SoundDevice& sound_device;
   SDL_Window* window = nullptr;
+  const Uint32 remote_event_;
+  MprisService* media_ = nullptr;
+  const NowPlayingSource* now_playing_ = nullptr;
   uint32_t paint_interval_ms = 0;
   uint32_t last_paint_ms = 0;
   bool minimize_pending = false;

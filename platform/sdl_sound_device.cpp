@@ -21,6 +21,14 @@ constexpr Uint8 channels = 2;
 // device thread and the sound server wake half as often as at 1024, for 23 ms
 // more between a frame's rendering and its sound.
 constexpr Uint16 device_samples = 2048;
+// A reopened output starts as the first one did, with a device period of silence
+// before the buffers: a sound server just started takes a new stream's first period
+// at once but may ask for the next only a second or two later, and that wait then
+// holds none of the tune.
+constexpr uint32_t lead_in_bytes = device_samples * 4;
+// The ring holds five frames, 100 ms: a wait for its oldest longer than this finds
+// a device that has stopped.
+constexpr uint32_t stall_limit_ms = 100;
 
 struct ThreadStart {
   void (*body)(void*);
@@ -46,12 +54,29 @@ int run_thread(void* data) {
 }  // namespace
 
 SdlSoundDevice::~SdlSoundDevice() {
+  if (keeper_.joinable()) {
+    {
+      std::lock_guard lock(keeper_mutex_);
+      closing_ = true;
+    }
+    keeper_signal_.notify_all();
+    keeper_.join();
+    SDL_DelEventWatch(watch_event, this);
+  }
   if (device_ != 0) SDL_CloseAudioDevice(device_);
 }
 
 bool SdlSoundDevice::open_output() {
   audio_init_begins_phase.reached();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !open_device()) return false;
+  driver_ = SDL_GetCurrentAudioDriver();
+  SDL_AddEventWatch(watch_event, this);
+  keeper_ = std::thread([this] { keep_output(); });
+  audio_ready_phase.reached();
+  return true;
+}
+
+bool SdlSoundDevice::open_device() {
   SDL_AudioSpec wanted{};
   wanted.freq = sample_rate;
   wanted.format = AUDIO_S16LSB;
@@ -60,12 +85,60 @@ bool SdlSoundDevice::open_output() {
   wanted.callback = pull;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ == 0) return false;
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device == 0) return false;
   silence_ = obtained.silence;
-  SDL_PauseAudioDevice(device_, 0);
-  audio_ready_phase.reached();
+  device_ = device;
+  SDL_PauseAudioDevice(device, 0);
   return true;
+}
+
+// On the thread that reports the removal, SDL's device thread: only flags it.
+int SDLCALL SdlSoundDevice::watch_event(void* device, SDL_Event* event) {
+  auto& self = *static_cast<SdlSoundDevice*>(device);
+  if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0 &&
+      event->adevice.which == self.device_) {
+    self.report_lost(self.generation_);
+  }
+  return 0;
+}
+
+void SdlSoundDevice::report_lost(uint32_t generation) {
+  {
+    std::lock_guard lock(keeper_mutex_);
+    if (generation != generation_) return;  // the output it saw is already replaced
+    lost_ = true;
+  }
+  keeper_signal_.notify_all();
+}
+
+void SdlSoundDevice::keep_output() {
+  std::unique_lock lock(keeper_mutex_);
+  for (;;) {
+    keeper_signal_.wait(lock, [this] { return lost_ || closing_; });
+    while (!closing_) {
+      lock.unlock();
+      const bool reopened = reopen();
+      lock.lock();
+      if (reopened) break;
+      keeper_signal_.wait_for(lock, std::chrono::seconds(1), [this] { return closing_; });
+    }
+    if (closing_) return;
+    lost_ = false;
+    ++generation_;
+  }
+}
+
+// SDL reaches a sound server through the connection its audio start made, which a
+// server's end leaves dead: every try starts SDL's audio anew, with the driver the
+// first output had, so that another one never takes its place meanwhile.
+bool SdlSoundDevice::reopen() {
+  const SDL_AudioDeviceID lost = device_.exchange(0);
+  if (lost != 0) SDL_CloseAudioDevice(lost);
+  SDL_AudioQuit();
+  lead_in_ = lead_in_bytes;
+  consumed_ = false;
+  return SDL_AudioInit(driver_.c_str()) == 0 && open_device();
 }
 
 int SdlSoundDevice::write(SoundBuffer& buffer) {
@@ -84,6 +157,11 @@ void SDLCALL SdlSoundDevice::pull(void* device, Uint8* stream, int length) {
 void SdlSoundDevice::fill(Uint8* stream, uint32_t length) {
   std::array<SoundBuffer*, max_queued> finished;
   uint32_t finished_count = 0;
+  const uint32_t quiet = std::min(length, lead_in_);
+  std::memset(stream, silence_, quiet);
+  stream += quiet;
+  length -= quiet;
+  lead_in_ -= quiet;
   uint32_t played = played_.load(std::memory_order_relaxed);
   while (length > 0 && played != written_.load(std::memory_order_acquire)) {
     SoundBuffer& buffer = *queued_[played % max_queued];
@@ -109,13 +187,21 @@ void SdlSoundDevice::mark_played(SoundBuffer* const* buffers, uint32_t count) {
     std::lock_guard lock(played_mutex_);
     for (uint32_t i = 0; i < count; ++i) buffers[i]->done = true;
   }
+  consumed_ = true;
   played_signal_.notify_all();
 }
 
+// A buffer queued and still unplayed at the end of a wait longer than the ring
+// holds means a device that has stopped taking them, once it has taken some: a new
+// stream may wait for its server's first request for a while.
 void SdlSoundDevice::wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {
+  const uint32_t generation = generation_;
   std::unique_lock lock(played_mutex_);
-  played_signal_.wait_for(lock, std::chrono::milliseconds(limit_ms),
-                          [&buffer] { return buffer.done.load(); });
+  const bool played = played_signal_.wait_for(lock, std::chrono::milliseconds(limit_ms),
+                                              [&buffer] { return buffer.done.load(); });
+  lock.unlock();
+  const bool queued = written_.load(std::memory_order_relaxed) != played_.load();
+  if (!played && queued && consumed_ && limit_ms > stall_limit_ms) report_lost(generation);
 }
 
 void SdlSoundDevice::wait_for_wake(uint32_t limit_ms) {

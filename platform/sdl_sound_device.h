@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "sound/sound_device.h"
 
@@ -17,9 +19,16 @@ namespace volmira {
 // taken its last byte; a thread waiting for it is woken then. Between buffers the
 // device plays silence. SDL converts when the hardware's format differs from the
 // player's.
+//
+// A lost output comes back: when SDL reports the device removed, or the device has
+// not played the oldest buffer for longer than the ring holds, a thread of the
+// device's own closes it and opens the default output again, retrying every second
+// (a new sound server needs SDL's audio started anew). The buffers still queued
+// then play on the new output, and the player goes on from where it is.
 class SdlSoundDevice : public SoundDevice {
  public:
   SdlSoundDevice() = default;
+  // Ends the reconnecting thread, then closes the output.
   ~SdlSoundDevice() override;
   SdlSoundDevice(const SdlSoundDevice&) = delete;
   SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
@@ -41,6 +50,15 @@ class SdlSoundDevice : public SoundDevice {
   [[noreturn]] void fail(const char* text, const char* caption) override;
 
  private:
+  // Opens the default output and starts it; false when it cannot be opened.
+  bool open_device();
+  static int SDLCALL watch_event(void* device, SDL_Event* event);
+  // From any thread: the output opened as `generation` plays no more.
+  void report_lost(uint32_t generation);
+  // The reconnecting thread: waits for a loss, then reopens until it succeeds.
+  void keep_output();
+  bool reopen();
+
   static void SDLCALL pull(void* device, Uint8* stream, int length);
   // On SDL's device thread: fills the stream from the oldest buffers.
   void fill(Uint8* stream, uint32_t length);
@@ -51,17 +69,28 @@ class SdlSoundDevice : public SoundDevice {
   // waits for the other. The player keeps at most five queued.
   static constexpr uint32_t max_queued = 16;
 
-  SDL_AudioDeviceID device_ = 0;
-  Uint8 silence_ = 0;
+  std::atomic<SDL_AudioDeviceID> device_{0};
+  std::atomic<Uint8> silence_{0};
   std::array<SoundBuffer*, max_queued> queued_{};
   std::atomic<uint32_t> written_{0};  // buffers ever written
   std::atomic<uint32_t> played_{0};   // buffers ever played
   uint32_t offset_ = 0;               // bytes of the oldest unplayed buffer already taken
+  uint32_t lead_in_ = 0;              // bytes of silence a reopened output plays first
   // Held only to set `done` or `wake_pending_` and to test them before waiting, so
   // a wake-up is never lost.
   std::mutex played_mutex_;
   std::condition_variable played_signal_;
   bool wake_pending_ = false;
+
+  // Which output is open: one more at every reopening.
+  std::atomic<uint32_t> generation_{0};
+  std::atomic<bool> consumed_{false};  // the output open now has played a buffer
+  std::string driver_;                 // SDL's audio driver that opened the first output
+  std::thread keeper_;
+  std::mutex keeper_mutex_;  // held to set and test the two flags below
+  std::condition_variable keeper_signal_;
+  bool lost_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace volmira

@@ -11,6 +11,10 @@ constexpr WORD channels = 2;
 constexpr DWORD sample_rate = 44100;
 constexpr WORD bits_per_sample = 16;
 constexpr WORD block_align = channels * bits_per_sample / 8;
+// The ring holds five frames, 100 ms: a wait for its oldest longer than this finds
+// an output that has stopped.
+constexpr uint32_t stall_limit_ms = 100;
+constexpr DWORD reopen_interval_ms = 1000;
 
 struct ThreadStart {
   void (*body)(void*);
@@ -39,6 +43,11 @@ bool header_done(const WAVEHDR& header) {
 Win32SoundDevice::Win32SoundDevice() : wake_event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
 bool Win32SoundDevice::open_output() {
+  played_event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  return played_event_ != nullptr && open_device();
+}
+
+bool Win32SoundDevice::open_device() {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = channels;
@@ -47,8 +56,6 @@ bool Win32SoundDevice::open_output() {
   format.nBlockAlign = block_align;
   format.wBitsPerSample = bits_per_sample;
   format.cbSize = 0;
-  played_event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  if (played_event_ == nullptr) return false;
   return waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(played_event_), 0,
                      CALLBACK_EVENT) == MMSYSERR_NOERROR;
 }
@@ -66,19 +73,33 @@ Win32SoundDevice::Slot* Win32SoundDevice::slot_for(SoundBuffer& buffer) {
   return nullptr;
 }
 
+MMRESULT Win32SoundDevice::unless_lost(MMRESULT result) {
+  if (result != MMSYSERR_NODRIVER) return result;
+  lost_ = true;
+  return MMSYSERR_NOERROR;
+}
+
+// While the output is lost a buffer is only kept: it is prepared and written when a
+// new output opens.
 int Win32SoundDevice::prepare(SoundBuffer& buffer) {
   Slot* slot = slot_for(buffer);
   if (slot == nullptr) return MMSYSERR_NOMEM;
   slot->header = WAVEHDR{};
   slot->header.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t*>(buffer.data));
   slot->header.dwBufferLength = buffer.length;
-  return waveOutPrepareHeader(device_, &slot->header, sizeof slot->header);
+  if (lost_) return MMSYSERR_NOERROR;
+  return unless_lost(waveOutPrepareHeader(device_, &slot->header, sizeof slot->header));
 }
 
 int Win32SoundDevice::write(SoundBuffer& buffer) {
   Slot* slot = slot_for(buffer);
   if (slot == nullptr) return MMSYSERR_NOMEM;
-  const MMRESULT result = waveOutWrite(device_, &slot->header, sizeof slot->header);
+  slot->order = written_++;
+  if (lost_) {
+    slot->queued = true;
+    return MMSYSERR_NOERROR;
+  }
+  const MMRESULT result = unless_lost(waveOutWrite(device_, &slot->header, sizeof slot->header));
   slot->queued = result == MMSYSERR_NOERROR;
   return result;
 }
@@ -86,14 +107,59 @@ int Win32SoundDevice::write(SoundBuffer& buffer) {
 int Win32SoundDevice::unprepare(SoundBuffer& buffer) {
   Slot* slot = slot_for(buffer);
   if (slot == nullptr) return MMSYSERR_NOMEM;
-  return waveOutUnprepareHeader(device_, &slot->header, sizeof slot->header);
+  return unless_lost(waveOutUnprepareHeader(device_, &slot->header, sizeof slot->header));
 }
 
 void Win32SoundDevice::mark_played() {
+  if (lost_) return;
   for (Slot& slot : slots_) {
     if (slot.queued && header_done(slot.header)) {
       slot.queued = false;
       slot.buffer->done = true;
+      consumed_ = true;
+    }
+  }
+}
+
+// The reset hands back every buffer the lost output held, which stay queued for
+// the new one.
+void Win32SoundDevice::try_reopen() {
+  const DWORD now = GetTickCount();
+  if (last_try_ms_ != 0 && now - last_try_ms_ < reopen_interval_ms) return;
+  last_try_ms_ = now;
+  if (device_ != nullptr) {
+    waveOutReset(device_);
+    for (Slot& slot : slots_) {
+      if (slot.queued) waveOutUnprepareHeader(device_, &slot.header, sizeof slot.header);
+    }
+    waveOutClose(device_);
+    device_ = nullptr;
+  }
+  if (!open_device()) return;
+  lost_ = false;
+  consumed_ = false;
+  last_try_ms_ = 0;
+  rewrite_queued();
+}
+
+void Win32SoundDevice::rewrite_queued() {
+  std::array<bool, max_buffers> rewritten{};
+  while (!lost_) {
+    size_t oldest = max_buffers;
+    for (size_t i = 0; i < max_buffers; ++i) {
+      if (!slots_[i].queued || rewritten[i]) continue;
+      if (oldest == max_buffers ||
+          static_cast<int32_t>(slots_[i].order - slots_[oldest].order) < 0) {
+        oldest = i;
+      }
+    }
+    if (oldest == max_buffers) return;
+    rewritten[oldest] = true;
+    WAVEHDR& header = slots_[oldest].header;
+    header.dwFlags = 0;
+    if (unless_lost(waveOutPrepareHeader(device_, &header, sizeof header)) == MMSYSERR_NOERROR &&
+        !lost_) {
+      unless_lost(waveOutWrite(device_, &header, sizeof header));
     }
   }
 }
@@ -107,11 +173,16 @@ void Win32SoundDevice::start_thread(void (*body)(void*), void* argument) {
 
 // A buffer played while the flags were looked at has set the event: the wait ends
 // at once, and the flags are looked at again.
+// A wait longer than the ring holds that ends without the buffer played, on an
+// output that has played some, finds it stopped.
 void Win32SoundDevice::wait_until_played(SoundBuffer& buffer, uint32_t limit_ms) {
+  if (lost_) try_reopen();
   mark_played();
   if (buffer.done) return;
-  WaitForSingleObject(played_event_, limit_ms);
+  const bool signalled = WaitForSingleObject(played_event_, limit_ms) == WAIT_OBJECT_0;
   mark_played();
+  if (!signalled && !buffer.done && consumed_ && limit_ms > stall_limit_ms) lost_ = true;
+  if (lost_) try_reopen();
 }
 
 void Win32SoundDevice::wait_for_wake(uint32_t limit_ms) {

@@ -14,6 +14,13 @@ namespace volmira {
 // once the device has set WHDR_DONE in that header. The device signals an event
 // whenever it has played a buffer; played headers are looked for when the audio
 // thread waits for one.
+//
+// A lost output comes back: when a buffer call finds the device's driver gone, or
+// the device has not played the oldest buffer for longer than the ring holds (once
+// it has played some), the audio thread closes it and opens the default output
+// again, trying once a second while it waits for room in the ring. The buffers not
+// yet played are then written to the new output in order, and the player goes on
+// from where it is.
 class Win32SoundDevice : public SoundDevice {
  public:
   Win32SoundDevice();
@@ -40,9 +47,18 @@ class Win32SoundDevice : public SoundDevice {
     SoundBuffer* buffer = nullptr;
     WAVEHDR header{};
     bool queued = false;  // written, and not yet seen done
+    uint32_t order = 0;   // when it was written, among the slots
   };
   Slot* slot_for(SoundBuffer& buffer);
   void mark_played();
+  bool open_device();
+  // The result of a buffer call: a gone driver loses the output, and the buffer
+  // waits for the next one.
+  MMRESULT unless_lost(MMRESULT result);
+  // Closes the lost output and opens a new one at most once a second; on success
+  // writes the waiting buffers to it in order.
+  void try_reopen();
+  void rewrite_queued();
 
   // One header for each buffer the player uses; it has six.
   static constexpr uint32_t max_buffers = 8;
@@ -51,6 +67,10 @@ class Win32SoundDevice : public SoundDevice {
   HANDLE played_event_ = nullptr;  // set by the device after each buffer it played
   HANDLE wake_event_ = nullptr;    // set by `wake`, until a wait takes it
   std::array<Slot, max_buffers> slots_{};
+  uint32_t written_ = 0;   // buffers ever written
+  bool lost_ = false;      // the output plays no more; the queued buffers wait
+  bool consumed_ = false;  // the output open now has played a buffer
+  DWORD last_try_ms_ = 0;  // when the lost output was last tried again
 };
 
 }  // namespace volmira

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh libclang-rt-14-dev xvfb openbox xdotool imagemagick x11-utils pulseaudio \
-  pulseaudio-utils
+  pulseaudio-utils dbus-daemon dbus-bin playerctl
 jobs=$(nproc)
 
 scripts/build.sh build
@@ -34,3 +34,4 @@ scripts/build-windows.sh
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
 scripts/wine_check.sh
 scripts/wine_desktop_check.sh
+scripts/wine_sound_returns_check.sh

@@ -14,7 +14,9 @@
 //   mono:FILE.wav           the tune playing goes on as this rendering from the frame
 //                           after the one the switch fell in;
 //   silence                 at least a second of silence follows (stop);
-//   sound                   sound follows again (play); the rest is not compared.
+//   sound                   sound follows again (play); the rest is not compared;
+//   resumed:FILE.wav        the tune goes on from wherever it was (a new sound server):
+//                           the next sound is found anywhere in the rendering.
 // Silence is allowed only before the first step, between a step and an
 // after-silence step, and after the last step. With --gaps-allowed, a run of
 // silence inside a tune (an underrun: the device had nothing queued) is counted and
@@ -111,6 +113,17 @@ size_t find_start(const Words& recording, size_t from, const Words& rendering, s
   return recording.size();
 }
 
+// Where the recorded sound from word `from` on is found in the rendering.
+size_t find_in_rendering(const Words& rendering, const Words& recording, size_t from) {
+  const size_t length = std::min(anchor_words, recording.size() - from);
+  for (size_t i = 0; i + length <= rendering.size(); ++i) {
+    size_t n = 0;
+    while (n < length && recording[from + n] == rendering[i + n]) ++n;
+    if (n == length) return i;
+  }
+  return rendering.size();
+}
+
 bool silent(const Words& words, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i) {
     if (words[i] != 0) return false;
@@ -195,6 +208,15 @@ int main(int argc, char** argv) {
       from = found;
       rendered_from = frame_words;
       run = follow(recording, found, rendering, frame_words, gaps_allowed, gaps);
+    } else if (kind == "resumed") {
+      from = first_sound(recording, covered);
+      if (from == recording.size())
+        fail("resumed: no sound after recorded word " + std::to_string(covered));
+      rendered_from = find_in_rendering(rendering, recording, from);
+      if (rendered_from == rendering.size()) fail("resumed: the sound is nowhere in " + file);
+      tune_start = from - rendered_from;  // modulo the word count: only differences count
+      shift = 0;
+      run = follow(recording, from, rendering, rendered_from, gaps_allowed, gaps);
     } else {
       fail("unknown step " + kind);
     }

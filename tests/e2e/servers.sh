@@ -10,6 +10,14 @@ work=$(mktemp -d)
 started=()
 failures=0
 
+# Every test's programs find their runtime files, and any session bus, in its own
+# directory: disks of tests run side by side never meet on a bus, where a second
+# would only raise the first. Without start_session_bus a test has no session bus.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+
 app=
 exit_seconds=${VOLMIRA_E2E_EXIT_SECONDS:-1} # the longest a quit may take
 stop_started() {
@@ -68,9 +76,6 @@ start_window_manager() {
 # A PulseAudio server of this test only, its one sink a null sink in the player's
 # format; clients find it through PULSE_SERVER.
 start_sound_server() {
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -p "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
   export PULSE_SERVER="unix:$work/pulse-socket"
   HOME="$work" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
     --log-target=file:"$work/pulse.log" \
@@ -79,6 +84,15 @@ start_sound_server() {
   sound_server=$!
   started+=($sound_server)
   wait_until 10 pactl info >/dev/null 2>&1
+}
+
+# A session bus of this test only, found through DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session-bus" \
+    --print-address=3 3>"$work/bus-address" >/dev/null 2>&1 &
+  started+=($!)
+  wait_until 10 test -s "$work/bus-address"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus-address")
 }
 
 # Records everything the sink plays, raw 16-bit stereo at 44100 Hz, into FILE.
@@ -97,6 +111,31 @@ stop_recording() {
 }
 
 recorded_bytes() { stat -c %s "$1"; }
+
+# Whether a recording holds any sound at all.
+has_sound() { [ -n "$(tr -d '\0' <"$1" | head -c 1)" ]; }
+
+# The sound server killed in the middle of a recording, which ends with it.
+kill_sound_server() {
+  kill -KILL "$sound_server"
+  wait "$sound_server" 2>/dev/null || true
+  stop_recording
+}
+
+# sound_returns SECONDS FILE: a new sound server on the same socket, recorded into
+# FILE; checks that the program's sound reaches it within SECONDS and says when.
+sound_returns() {
+  local started_at
+  start_sound_server
+  started_at=$(date +%s%N)
+  start_recording "$2"
+  if wait_until "$1" has_sound "$2"; then
+    check "sound at the new server within $1 s" yes yes
+  else
+    check "sound at the new server within $1 s" no yes
+  fi
+  echo "sound back $((($(date +%s%N) - started_at) / 1000000)) ms after the new server started"
+}
 
 grown_to() { [ "$(recorded_bytes "$1")" -ge "$2" ]; }
 

@@ -32,6 +32,18 @@ class SdlPlatformPause : public ::testing::Test {
     return SDL_GetTicks() - start;
   }
 
+  // Milliseconds a long pause lasted while another thread sent something 20 ms in.
+  template <typename Send>
+  uint32_t pause_until_sent(Send send) {
+    std::thread sender([&send] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      send();
+    });
+    const uint32_t paused = pause(5000);
+    sender.join();
+    return paused;
+  }
+
   FakeSoundDevice sound;
   SdlPlatform platform{sound};
 };
@@ -51,20 +63,32 @@ TEST_F(SdlPlatformPause, EndsAtOnceWhenAQuitIsPosted) {
 }
 
 TEST_F(SdlPlatformPause, EndsWhenAnEventArrives) {
-  std::thread sender([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const uint32_t paused = pause_until_sent([] {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&event);
   });
-  const uint32_t paused = pause(5000);
-  sender.join();
   EXPECT_LT(paused, 2000u);
   Message message;
   ASSERT_TRUE(platform.peek_message(message));
   EXPECT_EQ(message.kind, MessageKind::key_down);
   EXPECT_EQ(message.first, key_escape);
+}
+
+// The media controls' requests come from the bus's thread: a key arrives as that
+// key's message, ending the pause, and a raise is done without a message.
+TEST_F(SdlPlatformPause, TakesTheMediaControlsKeysFromAnotherThread) {
+  const uint32_t paused = pause_until_sent([this] {
+    platform.raise_window();
+    platform.press_key(key_media_next);
+  });
+  EXPECT_LT(paused, 2000u);
+  Message message;
+  ASSERT_TRUE(platform.peek_message(message));
+  EXPECT_EQ(message.kind, MessageKind::key_down);
+  EXPECT_EQ(message.first, key_media_next);
+  EXPECT_FALSE(platform.peek_message(message));
 }
 
 // Paints are held to the display's refresh (60 Hz where the driver gives none):

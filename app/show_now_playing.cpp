@@ -1,0 +1,28 @@
+#include "app/show_now_playing.h"
+
+#include <cstdio>
+
+#include "app/tune_credit.h"
+
+namespace volmira {
+namespace {
+
+template <size_t size>
+void copy_text(char (&to)[size], std::string_view text) {
+  std::snprintf(to, size, "%.*s", static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace
+
+void ShowNowPlaying::read(NowPlaying& now) const {
+  const MusicPlayer& player = *show_.player;
+  now.entry = show_.transport->playlist_index;
+  now.playing = !player.stopped;
+  now.frames = player.frame_count;
+  const TuneCredit credit = read_tune_credit(player.credit);
+  copy_text(now.title, without_padding(player.title));
+  copy_text(now.artist, credit.artist);
+  copy_text(now.album, credit.album);
+}
+
+}  // namespace volmira

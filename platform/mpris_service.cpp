@@ -1,0 +1,305 @@
+#include "platform/mpris_service.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace volmira {
+namespace {
+
+constexpr int64_t microseconds_per_frame = 20000;
+constexpr char no_track[] = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+constexpr char track_path_prefix[] = "/org/volmira/Volmira/tune/";
+constexpr char art_url[] = "file://" VOLMIRA_ICON_FILE;
+
+// The player's methods that a button answers, by the key that presses it. The disk
+// has no pause: Pause stops, and Play starts the tune again from its beginning.
+struct KeyMethod {
+  const char* member;
+  uint32_t key;
+};
+constexpr KeyMethod key_methods[] = {
+    {"Next", key_media_next},  {"Previous", key_media_previous}, {"Stop", key_media_stop},
+    {"Pause", key_media_stop}, {"PlayPause", key_media_play},    {"Play", key_x},
+};
+
+int64_t monotonic_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The bus's side, used by its thread alone once that has started.
+struct Bus {
+  sd_bus* bus = nullptr;
+  MediaRemote* remote = nullptr;
+  int news = -1;  // the pipe's reading end, non-blocking
+  NowPlaying shown;
+  int64_t started_us = 0;  // when the tune shown began to play
+
+  void run();
+  void take_news();
+  int64_t position_us() const;
+};
+
+Bus& bus_of(void* userdata) {
+  return *static_cast<Bus*>(userdata);
+}
+
+int answer(sd_bus_message* call) {
+  return sd_bus_reply_method_return(call, "");
+}
+
+int raise_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
+  bus_of(userdata).remote->raise_window();
+  return answer(call);
+}
+
+int quit_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
+  bus_of(userdata).remote->press_key(key_escape);
+  return answer(call);
+}
+
+int key_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
+  const char* member = sd_bus_message_get_member(call);
+  for (const KeyMethod& method : key_methods) {
+    if (std::string(method.member) == member) bus_of(userdata).remote->press_key(method.key);
+  }
+  return answer(call);
+}
+
+// Seeking is not offered (CanSeek is false): a request for it has no effect.
+int ignored_method(sd_bus_message* call, void*, sd_bus_error*) {
+  return answer(call);
+}
+
+int open_uri_method(sd_bus_message*, void*, sd_bus_error* error) {
+  return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "The disk plays its own tunes only");
+}
+
+// The value types of the properties that never change.
+constexpr char boolean[] = "b";
+constexpr char real[] = "d";
+constexpr char text[] = "s";
+constexpr char texts[] = "as";
+constexpr char identity[] = "Volmira";
+constexpr char desktop_entry[] = VOLMIRA_DESKTOP_ENTRY;
+
+template <const char* type, auto value>
+int fixed_property(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
+                   sd_bus_error*) {
+  return sd_bus_message_append(reply, type, value);
+}
+constexpr auto yes = fixed_property<boolean, 1>;
+constexpr auto no = fixed_property<boolean, 0>;
+constexpr auto unit = fixed_property<real, 1.0>;
+constexpr auto none = fixed_property<texts, 0>;  // an empty list of strings
+
+int status_property(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                    void* userdata, sd_bus_error*) {
+  return sd_bus_message_append(reply, "s", bus_of(userdata).shown.playing ? "Playing" : "Stopped");
+}
+
+int position_property(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                      void* userdata, sd_bus_error*) {
+  return sd_bus_message_append(reply, "x", bus_of(userdata).position_us());
+}
+
+// One entry of the metadata dictionary: a key and a variant of one basic value.
+template <typename Value>
+int append_entry(sd_bus_message* reply, const char* key, const char* type, Value value) {
+  int r = sd_bus_message_open_container(reply, 'e', "sv");
+  if (r >= 0) r = sd_bus_message_append(reply, "s", key);
+  if (r >= 0) r = sd_bus_message_open_container(reply, 'v', type);
+  if (r >= 0) r = sd_bus_message_append(reply, type, value);
+  if (r >= 0) r = sd_bus_message_close_container(reply);
+  if (r >= 0) r = sd_bus_message_close_container(reply);
+  return r;
+}
+
+int append_artists(sd_bus_message* reply, const char* artist) {
+  int r = sd_bus_message_open_container(reply, 'e', "sv");
+  if (r >= 0) r = sd_bus_message_append(reply, "s", "xesam:artist");
+  if (r >= 0) r = sd_bus_message_open_container(reply, 'v', "as");
+  if (r >= 0) r = sd_bus_message_append(reply, "as", 1, artist);
+  if (r >= 0) r = sd_bus_message_close_container(reply);
+  if (r >= 0) r = sd_bus_message_close_container(reply);
+  return r;
+}
+
+int append_tune(sd_bus_message* reply, const NowPlaying& tune) {
+  const std::string track = track_path_prefix + std::to_string(tune.entry);
+  const int64_t length = static_cast<int64_t>(tune.frames) * microseconds_per_frame;
+  int r = append_entry(reply, "mpris:trackid", "o", track.c_str());
+  if (r >= 0) r = append_entry(reply, "mpris:length", "x", length);
+  if (r >= 0) r = append_entry(reply, "xesam:title", "s", tune.title);
+  if (r >= 0 && tune.artist[0] != '\0') r = append_artists(reply, tune.artist);
+  if (r >= 0 && tune.album[0] != '\0') r = append_entry(reply, "xesam:album", "s", tune.album);
+  if (r >= 0) r = append_entry(reply, "mpris:artUrl", "s", art_url);
+  return r;
+}
+
+int metadata_property(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                      void* userdata, sd_bus_error*) {
+  const NowPlaying& tune = bus_of(userdata).shown;
+  int r = sd_bus_message_open_container(reply, 'a', "{sv}");
+  if (r < 0) return r;
+  r = tune.entry < 0 ? append_entry(reply, "mpris:trackid", "o", no_track)
+                     : append_tune(reply, tune);
+  return r < 0 ? r : sd_bus_message_close_container(reply);
+}
+
+constexpr uint64_t constant = SD_BUS_VTABLE_PROPERTY_CONST;
+constexpr uint64_t changing = SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE;
+constexpr uint64_t open_to_all = SD_BUS_VTABLE_UNPRIVILEGED;
+
+const sd_bus_vtable root_vtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Raise", "", "", raise_method, open_to_all),
+    SD_BUS_METHOD("Quit", "", "", quit_method, open_to_all),
+    SD_BUS_PROPERTY("CanQuit", "b", yes, 0, constant),
+    SD_BUS_PROPERTY("CanRaise", "b", yes, 0, constant),
+    SD_BUS_PROPERTY("HasTrackList", "b", no, 0, constant),
+    SD_BUS_PROPERTY("Identity", "s", (fixed_property<text, identity>), 0, constant),
+    SD_BUS_PROPERTY("DesktopEntry", "s", (fixed_property<text, desktop_entry>), 0, constant),
+    SD_BUS_PROPERTY("SupportedUriSchemes", "as", none, 0, constant),
+    SD_BUS_PROPERTY("SupportedMimeTypes", "as", none, 0, constant),
+    SD_BUS_VTABLE_END,
+};
+
+const sd_bus_vtable player_vtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Next", "", "", key_method, open_to_all),
+    SD_BUS_METHOD("Previous", "", "", key_method, open_to_all),
+    SD_BUS_METHOD("Pause", "", "", key_method, open_to_all),
+    SD_BUS_METHOD("PlayPause", "", "", key_method, open_to_all),
+    SD_BUS_METHOD("Stop", "", "", key_method, open_to_all),
+    SD_BUS_METHOD("Play", "", "", key_method, open_to_all),
+    SD_BUS_METHOD("Seek", "x", "", ignored_method, open_to_all),
+    SD_BUS_METHOD("SetPosition", "ox", "", ignored_method, open_to_all),
+    SD_BUS_METHOD("OpenUri", "s", "", open_uri_method, open_to_all),
+    SD_BUS_SIGNAL("Seeked", "x", 0),
+    SD_BUS_PROPERTY("PlaybackStatus", "s", status_property, 0, changing),
+    SD_BUS_PROPERTY("Metadata", "a{sv}", metadata_property, 0, changing),
+    SD_BUS_PROPERTY("Position", "x", position_property, 0, 0),
+    SD_BUS_PROPERTY("Rate", "d", unit, 0, constant),
+    SD_BUS_PROPERTY("MinimumRate", "d", unit, 0, constant),
+    SD_BUS_PROPERTY("MaximumRate", "d", unit, 0, constant),
+    SD_BUS_PROPERTY("Volume", "d", unit, 0, constant),
+    SD_BUS_PROPERTY("CanGoNext", "b", yes, 0, constant),
+    SD_BUS_PROPERTY("CanGoPrevious", "b", yes, 0, constant),
+    SD_BUS_PROPERTY("CanPlay", "b", yes, 0, constant),
+    // Pause is offered, and stops: the disk has no pause.
+    SD_BUS_PROPERTY("CanPause", "b", yes, 0, constant),
+    SD_BUS_PROPERTY("CanSeek", "b", no, 0, constant),
+    SD_BUS_PROPERTY("CanControl", "b", yes, 0, constant),
+    SD_BUS_VTABLE_END,
+};
+
+int64_t Bus::position_us() const {
+  if (!shown.playing) return 0;
+  const int64_t length = static_cast<int64_t>(shown.frames) * microseconds_per_frame;
+  return std::min(monotonic_us() - started_us, length);
+}
+
+// Takes every record the main thread sent; the last one is what plays now.
+void Bus::take_news() {
+  NowPlaying latest = shown;
+  NowPlaying record;
+  while (read(news, &record, sizeof record) == static_cast<ssize_t>(sizeof record)) latest = record;
+  const bool tune_changed = !latest.same_tune(shown);
+  const bool status_changed = latest.playing != shown.playing;
+  if (latest.playing && (tune_changed || status_changed)) started_us = monotonic_us();
+  shown = latest;
+  std::vector<char*> changed;
+  if (status_changed) changed.push_back(const_cast<char*>("PlaybackStatus"));
+  if (tune_changed) changed.push_back(const_cast<char*>("Metadata"));
+  if (changed.empty()) return;
+  changed.push_back(nullptr);
+  sd_bus_emit_properties_changed_strv(bus, mpris::object_path, mpris::player_interface,
+                                      changed.data());
+}
+
+// Milliseconds until the bus wants processing again, -1 for no limit.
+int poll_timeout_ms(sd_bus* bus) {
+  uint64_t due_us = 0;
+  if (sd_bus_get_timeout(bus, &due_us) < 0 || due_us == UINT64_MAX) return -1;
+  const int64_t left_us = static_cast<int64_t>(due_us) - monotonic_us();
+  return left_us <= 0 ? 0 : static_cast<int>((left_us + 999) / 1000);
+}
+
+// Answers the bus until it goes away; the main thread's news then goes unread.
+void Bus::run() {
+  for (;;) {
+    int processed;
+    while ((processed = sd_bus_process(bus, nullptr)) > 0) {
+    }
+    if (processed < 0) return;
+    pollfd watched[2] = {{sd_bus_get_fd(bus), static_cast<short>(sd_bus_get_events(bus)), 0},
+                         {news, POLLIN, 0}};
+    if (poll(watched, 2, poll_timeout_ms(bus)) < 0) continue;
+    if (watched[1].revents & POLLIN) take_news();
+  }
+}
+
+// The disk's own name, or, when another process holds it, this process's own.
+bool take_name(sd_bus* bus) {
+  if (sd_bus_request_name(bus, mpris::bus_name, 0) >= 0) return true;
+  const std::string instance =
+      std::string(mpris::bus_name) + ".instance" + std::to_string(getpid());
+  return sd_bus_request_name(bus, instance.c_str(), 0) >= 0;
+}
+
+bool publish(Bus& side) {
+  return sd_bus_add_object_vtable(side.bus, nullptr, mpris::object_path, mpris::root_interface,
+                                  root_vtable, &side) >= 0 &&
+         sd_bus_add_object_vtable(side.bus, nullptr, mpris::object_path, mpris::player_interface,
+                                  player_vtable, &side) >= 0 &&
+         take_name(side.bus);
+}
+
+}  // namespace
+
+MprisService* MprisService::start(MediaRemote& remote) {
+  sd_bus* bus = nullptr;
+  if (sd_bus_open_user(&bus) < 0) return nullptr;
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
+    sd_bus_unref(bus);
+    return nullptr;
+  }
+  auto* side = new Bus;
+  side->bus = bus;
+  side->remote = &remote;
+  side->news = ends[0];
+  if (!publish(*side)) {
+    sd_bus_unref(bus);
+    close(ends[0]);
+    close(ends[1]);
+    delete side;
+    return nullptr;
+  }
+  std::thread([side] { side->run(); }).detach();
+  return new MprisService(ends[1]);
+}
+
+// A record is smaller than the pipe's atomic write, so the bus's thread reads
+// whole ones only. Should the pipe be full, the news is sent at a later turn.
+void MprisService::follow(const NowPlayingSource& source) {
+  source.read(reading_);
+  if (reading_ == sent_) return;
+  if (write(news_pipe_, &reading_, sizeof reading_) == static_cast<ssize_t>(sizeof reading_)) {
+    sent_ = reading_;
+  }
+}
+
+}  // namespace volmira

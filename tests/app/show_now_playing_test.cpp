@@ -1,0 +1,52 @@
+#include "app/show_now_playing.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/show/fake_show_host.h"
+#include "tests/support/fake_sound_device.h"
+
+namespace volmira {
+namespace {
+
+// What the media controls are told follows the transport through a click on next
+// and one on stop: the entry, its lines, its length and whether it plays.
+TEST(ShowNowPlaying, FollowsTheTransportsTuneAndStatus) {
+  FakeShowHost host;
+  FakeSoundDevice device;
+  VisualShow show(host, device);
+  const ShowNowPlaying source(show);
+  NowPlaying now;
+
+  source.read(now);
+  EXPECT_EQ(now.entry, 0);
+  EXPECT_TRUE(now.playing);
+  EXPECT_STREQ(now.title, "Volmira Rising, the Opening Act");
+  EXPECT_STREQ(now.artist, "KVR");
+  EXPECT_STREQ(now.album, "Volmira");
+  EXPECT_EQ(now.frames, show.player->frame_count);
+  EXPECT_GT(now.frames, 0u);
+
+  const auto click = [&](bool ControlFlags::*button) {
+    host.flags = ControlFlags{};
+    host.flags.*button = true;
+    host.flags.press_pending = true;
+    show.tick();
+  };
+  click(&ControlFlags::next_pressed);
+  const NowPlaying first = now;
+  source.read(now);
+  EXPECT_EQ(now.entry, 1);
+  EXPECT_TRUE(now.playing);
+  EXPECT_STREQ(now.title, "Chase Through the Crystal Vaults");
+  EXPECT_FALSE(now.same_tune(first));
+
+  click(&ControlFlags::stop_pressed);
+  const NowPlaying playing = now;
+  source.read(now);
+  EXPECT_FALSE(now.playing);
+  EXPECT_TRUE(now.same_tune(playing));
+  EXPECT_FALSE(now == playing);
+}
+
+}  // namespace
+}  // namespace volmira
