@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/tune_credit.h"
 #include "tests/show/fake_show_host.h"
 #include "tests/support/fake_sound_device.h"
 
@@ -37,7 +38,8 @@ TEST(ShowNowPlaying, FollowsTheTransportsTuneAndStatus) {
   source.read(now);
   EXPECT_EQ(now.entry, 1);
   EXPECT_TRUE(now.playing);
-  EXPECT_STREQ(now.title, "Chase Through the Crystal Vaults");
+  EXPECT_EQ(std::string_view(now.title), without_padding(show.player->title));
+  EXPECT_STRNE(now.title, first.title);
   EXPECT_FALSE(now.same_tune(first));
 
   click(&ControlFlags::stop_pressed);
