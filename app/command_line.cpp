@@ -1,11 +1,12 @@
 #include "app/command_line.h"
 
 #include "app/whole_number.h"
-#include "volmira_version.h"
 
 namespace volmira {
 
 namespace {
+
+constexpr char program_name[] = "volmira";
 
 // A whole number from 1 to max_window_scale, or 0.
 int32_t parse_scale(const std::string& text) {
@@ -24,26 +25,32 @@ std::string scale_problem(const std::string& source, const std::string& value) {
 
 }  // namespace
 
-CommandLine read_command_line(const std::vector<std::string>& args, const char* scale_variable) {
+CommandLine read_command_line(const std::vector<std::string>& args, const char* scale_variable,
+                              int32_t default_scale) {
+  switch (common_request(args)) {
+    case CommonRequest::help:
+      return {CommandLine::Action::help, 1, "", {}};
+    case CommonRequest::version:
+      return {CommandLine::Action::version, 1, "", {}};
+    case CommonRequest::none:
+      break;
+  }
   CommandLine command;
+  command.scale = default_scale;
   if (scale_variable != nullptr && *scale_variable != '\0') {
     command.scale = parse_scale(scale_variable);
     if (command.scale == 0) return refuse(scale_problem("VOLMIRA_SCALE", scale_variable));
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (option == "--help") {
-      command.action = CommandLine::Action::help;
-    } else if (option == "--version") {
-      command.action = CommandLine::Action::version;
-    } else if (option == "--scale") {
+    if (option == "--scale") {
       if (i + 1 == args.size()) return refuse("--scale needs a value from 1 to 8");
       command.scale = parse_scale(args[++i]);
       if (command.scale == 0) return refuse(scale_problem("--scale", args[i]));
-    } else if (option.rfind("-", 0) != 0) {
+    } else if (!is_option(option)) {
       command.files.push_back(option);
     } else {
-      return refuse("unknown option " + option + " (try --help)");
+      return refuse(unknown_option(option));
     }
   }
   return command;
@@ -55,8 +62,9 @@ std::string usage_text() {
          "Given YM, PSG or the disk's own tune files, or folders of them, it plays those\n"
          "instead, in order; files dropped on the window become the playlist too.\n"
          "\n"
-         "  --scale N  show every pixel as an N x N block, N from 1 to 8 (default 1;\n"
-         "             also the environment variable VOLMIRA_SCALE)\n"
+         "  --scale N  show every pixel as an N x N block, N from 1 to 8 (default 1, on\n"
+         "             Windows the screen's pixels per inch / 96; also the environment\n"
+         "             variable VOLMIRA_SCALE)\n"
          "  --help     show this text\n"
          "  --version  show the version\n"
          "\n"
@@ -64,8 +72,21 @@ std::string usage_text() {
          "Space play or stop, M stereo or mono, the media keys, Escape quits.\n";
 }
 
-std::string version_line() {
-  return std::string("volmira ") + version + "\n";
+std::optional<int> answer_command_line(const CommandLine& command, AnswerWriter write) {
+  switch (command.action) {
+    case CommandLine::Action::help:
+      write(usage_text(), false);
+      return 0;
+    case CommandLine::Action::version:
+      write(version_line(program_name), false);
+      return 0;
+    case CommandLine::Action::refuse:
+      write(std::string(program_name) + ": " + command.problem + "\n", true);
+      return refused_status;
+    case CommandLine::Action::run:
+      break;
+  }
+  return {};
 }
 
 }  // namespace volmira

@@ -1,5 +1,11 @@
 #include "app/headless_options.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "app/program_options.h"
+
 #include "app/skin_controls.h"
 #include "app/whole_number.h"
 
@@ -23,6 +29,10 @@ constexpr NamedSpot click_targets[] = {
     {"close", hot_spot_columns, close_hot_spot_rows},
     {"minimise", hot_spot_columns, minimize_hot_spot_rows},
 };
+
+// The options that take the next argument as their value.
+constexpr std::string_view valued_options[] = {"--frames", "--out-dir",  "--tick-ms",
+                                               "--click",  "--snapshot", "--drop"};
 
 constexpr int32_t centre(PixelRange range) {
   return (range.first + range.last) / 2;
@@ -72,13 +82,15 @@ std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::str
       options.audio = true;
       continue;
     }
-    if (flag.rfind("--", 0) != 0) {
+    if (!is_option(flag)) {
       options.files.push_back(flag);
       continue;
     }
-    if (i + 1 == args.size()) {
-      return reject(flag + " needs a value");
+    if (std::find(std::begin(valued_options), std::end(valued_options), flag) ==
+        std::end(valued_options)) {
+      return reject(unknown_option(flag));
     }
+    if (i + 1 == args.size()) return reject(flag + " needs a value");
     const std::string& value = args[++i];
     if (flag == "--frames") {
       const auto n = parse_count(value, 1);
@@ -103,12 +115,10 @@ std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::str
       const auto drop = parse_drop(value);
       if (!drop) return reject("--drop needs PATH@FRAME, FRAME at least 1");
       options.drops.push_back(*drop);
-    } else if (flag == "--snapshot") {
+    } else {
       const auto frame = parse_count(value, 1);
       if (!frame) return reject("--snapshot needs a frame number of at least 1");
       options.snapshots.push_back(*frame);
-    } else {
-      return reject("unknown argument " + flag);
     }
   }
   if (!frames_given) return reject("--frames N is required");

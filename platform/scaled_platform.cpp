@@ -44,4 +44,9 @@ Point ScaledPlatform::client_to_screen(Point client) {
   return inner_.client_to_screen(last ? last_mouse_ : Point{client.x * scale_, client.y * scale_});
 }
 
+Platform& scaled_by(Platform& inner, int32_t scale) {
+  if (scale == 1) return inner;
+  return *new ScaledPlatform(inner, scale);
+}
+
 }  // namespace volmira

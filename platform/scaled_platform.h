@@ -65,4 +65,8 @@ class ScaledPlatform : public Platform {
   Point last_mouse_client_;  // the same in the application's pixels
 };
 
+// The platform itself at scale 1, else a ScaledPlatform over it, created once and
+// never destroyed, like the platform.
+Platform& scaled_by(Platform& inner, int32_t scale);
+
 }  // namespace volmira

@@ -17,6 +17,7 @@
 #include "app/file_playlist.h"
 #include "app/headless_options.h"
 #include "app/music_disk.h"
+#include "app/program_options.h"
 #include "app/scripted_run.h"
 #include "platform/headless_lockstep_platform.h"
 #include "platform/headless_platform.h"
@@ -25,13 +26,30 @@
 #include "show/visual_show.h"
 #include "tools/files/png_file.h"
 #include "tools/files/wav_file.h"
-#include "tools/version_option.h"
 
 namespace volmira {
 namespace {
 
-constexpr int exit_bad_arguments = 2;
 constexpr int exit_output_failed = 1;
+
+constexpr ProgramText program = {
+    "volmira-headless",
+    "usage: volmira-headless --frames N --out-dir DIR [--tick-ms MS] [--click BUTTON@F]...\n"
+    "                        [--drop PATH@F]... [--snapshot F]... [--audio] [FILE...]\n"
+    "Runs the whole music disk on a virtual clock, with no window and no sound device,\n"
+    "and writes what it showed and played into DIR. Given tune files or folders of\n"
+    "them, the disk plays those instead of its own.\n"
+    "\n"
+    "  --frames N         run N show frames\n"
+    "  --out-dir DIR      where the files go (made when missing)\n"
+    "  --tick-ms MS       milliseconds of the virtual clock per loop turn (default 7)\n"
+    "  --click BUTTON@F   click BUTTON (prev, play, stop, next, mode, close, minimise)\n"
+    "                     just before show frame F\n"
+    "  --drop PATH@F      drop a file or folder on the window just before show frame F\n"
+    "  --snapshot F       write the window after show frame F as DIR/frame-F.png\n"
+    "  --audio            write everything played as DIR/audio.wav\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n"};
 
 int run(const HeadlessOptions& options) {
   std::error_code ignored;
@@ -80,17 +98,14 @@ int run(const HeadlessOptions& options) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
-  if (volmira::print_version_if_asked(argc, argv, "volmira-headless")) return 0;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = volmira::answer_common_request(args, volmira::program)) return *status;
   std::string error;
-  const auto options =
-      volmira::parse_headless_options(std::vector<std::string>(argv + 1, argv + argc), error);
+  const auto options = volmira::parse_headless_options(args, error);
   if (!options) {
-    std::fprintf(stderr,
-                 "volmira-headless: %s\n"
-                 "usage: volmira-headless --frames N --out-dir DIR [--tick-ms MS] "
-                 "[--click BUTTON@F]... [--drop PATH@F]... [--snapshot F]... [--audio] [FILE...]\n",
-                 error.c_str());
-    return volmira::exit_bad_arguments;
+    volmira::refuse(volmira::program, error);
+    std::fputs(volmira::program.usage, stderr);
+    return volmira::refused_status;
   }
   return volmira::run(*options);
 }

@@ -64,6 +64,8 @@ TEST(CommandLine, OptionsAndTheScaleVariable) {
        2,
        "",
        {"b.ym", "a dir/x.psg"}},
+      {{"--scale", "2", "--help"}, nullptr, Action::help, 1, ""},
+      {{"--fullscreen", "--version"}, "big", Action::version, 1, ""},
   };
   for (const CommandCase& c : cases) {
     std::string shown;
@@ -77,16 +79,77 @@ TEST(CommandLine, OptionsAndTheScaleVariable) {
   }
 }
 
+// The scale the screen asks for (on Windows) holds only where neither the variable
+// nor the option names one.
+TEST(CommandLine, TheDefaultScaleGivesWayToTheVariableAndTheOption) {
+  EXPECT_EQ(read_command_line({}, nullptr, 2).scale, 2);
+  EXPECT_EQ(read_command_line({}, "", 3).scale, 3);
+  EXPECT_EQ(read_command_line({}, "1", 2).scale, 1);
+  EXPECT_EQ(read_command_line({"--scale", "1"}, nullptr, 2).scale, 1);
+  EXPECT_EQ(read_command_line({"--scale", "4"}, "3", 2).scale, 4);
+}
+
+const char* const every_program[] = {"volmira",         "volmira-render",   "volmira-headless",
+                                     "volmira-compose", "volmira-loudness", "volmira-previews"};
+
+// Only volmira may be missing: it needs the desktop backend.
+bool built(const std::string& program) {
+  return program != "volmira" ||
+         std::filesystem::exists(std::string(VOLMIRA_BINARY_DIR) + "/volmira");
+}
+
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n') + 1);
+}
+
 TEST(ProgramVersions, EveryProgramShowsTheProjectVersion) {
-  for (const char* program :
-       {"volmira", "volmira-render", "volmira-headless", "volmira-compose", "volmira-loudness"}) {
+  for (const char* program : every_program) {
     const std::string path = std::string(VOLMIRA_BINARY_DIR) + "/" + program;
-    // Only volmira may be missing: it needs the desktop backend.
-    if (std::string_view(program) == "volmira" && !std::filesystem::exists(path)) continue;
+    if (!built(program)) continue;
     const ProgramRun outcome = run_program(path + " --version");
     EXPECT_EQ(outcome.status, 0) << program;
     EXPECT_EQ(outcome.output, std::string(program) + " " + VOLMIRA_VERSION + "\n");
   }
+}
+
+// Every program answers --help with its usage and status 0, wherever it stands and
+// whatever else is given, and doing nothing else; an option it does not know, first
+// or after arguments it takes, is refused as unknown with status 2.
+TEST(ProgramOptions, EveryProgramAnswersHelpAndRefusesAnUnknownOption) {
+  const std::filesystem::path untouched =
+      std::filesystem::path(VOLMIRA_BINARY_DIR) / "program_options_test" / "untouched";
+  std::filesystem::remove_all(untouched);
+  struct Case {
+    const char* program;
+    std::string arguments;  // a run the program would start
+  };
+  const Case cases[] = {
+      {"volmira", "--scale 2"},
+      {"volmira-render", "--tune 114 --out " + (untouched / "t.wav").string()},
+      {"volmira-headless", "--frames 3 --out-dir " + untouched.string()},
+      {"volmira-compose", untouched.string()},
+      {"volmira-loudness", "--tune 114 --histories 0"},
+      {"volmira-previews", untouched.string()},
+  };
+  for (const Case& c : cases) {
+    if (!built(c.program)) continue;
+    SCOPED_TRACE(c.program);
+    const std::string path = std::string(VOLMIRA_BINARY_DIR) + "/" + c.program;
+    const std::string usage_line = std::string("usage: ") + c.program + " ";
+    for (const std::string& arguments : {"--help " + c.arguments, c.arguments + " --help"}) {
+      const ProgramRun help = run_program(path + " " + arguments);
+      EXPECT_EQ(help.status, 0) << arguments;
+      EXPECT_EQ(help.output.rfind(usage_line, 0), 0u) << help.output;
+      EXPECT_EQ(help.output.find("unknown"), std::string::npos) << help.output;
+    }
+    const std::string refusal = std::string(c.program) + ": unknown option --loud (try --help)\n";
+    for (const std::string& arguments : {"--loud " + c.arguments, c.arguments + " --loud"}) {
+      const ProgramRun refused = run_program(path + " " + arguments);
+      EXPECT_EQ(refused.status, 2) << arguments;
+      EXPECT_EQ(first_line(refused.output), refusal) << arguments;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(untouched)) << "a program ran on despite --help";
 }
 
 TEST(ProgramVersions, TheMusicDiskRefusesAnUnknownOptionInOneLineWithStatusTwo) {

@@ -1,9 +1,14 @@
 // volmira-previews OUTDIR: writes a PNG preview of every embedded image asset (skin,
 // button strips, texture, fonts, ball frames, small sprite), decoded by its layout.
 // Assets that are not embedded are skipped.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "app/program_options.h"
 #include "assets/asset_lookup.h"
 #include "assets/button_strip.h"
 #include "assets/catalogue.h"
@@ -13,6 +18,15 @@
 
 namespace volmira {
 namespace {
+
+constexpr ProgramText program = {
+    "volmira-previews",
+    "usage: volmira-previews OUTDIR\n"
+    "Writes a PNG preview of every embedded image (skin, button strips, texture, fonts,\n"
+    "ball frames, small sprite) into OUTDIR, made when missing.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"};
 
 constexpr Rgb ink = {255, 255, 255};
 constexpr Rgb gutter = {72, 72, 96};  // between the cells of a sheet
@@ -40,8 +54,14 @@ bool is_embedded_in_full(uint16_t id) {
 
 bool write_canvas(const std::string& outdir, const std::string& name, const RgbCanvas& canvas) {
   const std::string path = outdir + "/" + name + ".png";
+  errno = 0;
   const bool written = write_png(path, canvas.packed().data(), canvas.width(), canvas.height());
-  std::printf("%s %s\n", written ? "wrote" : "FAILED", path.c_str());
+  if (written) {
+    std::printf("wrote %s\n", path.c_str());
+  } else {
+    std::printf("FAILED %s: %s\n", path.c_str(),
+                errno != 0 ? std::strerror(errno) : "the picture could not be encoded");
+  }
   return written;
 }
 
@@ -94,6 +114,13 @@ RgbCanvas tile(const RgbCanvas& picture) {
 }
 
 bool write_previews(const std::string& outdir) {
+  std::error_code error;
+  std::filesystem::create_directories(outdir, error);
+  if (error) {
+    std::fprintf(stderr, "%s: cannot make %s: %s\n", program.name, outdir.c_str(),
+                 error.message().c_str());
+    return false;
+  }
   bool ok = true;
   if (is_embedded_in_full(skin_asset)) {
     ok &= write_canvas(outdir, "skin", canvas_of(load_indexed_image(skin_asset)));
@@ -120,9 +147,9 @@ bool write_previews(const std::string& outdir) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: volmira-previews OUTDIR\n");
-    return 1;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = volmira::answer_positional_only(args, volmira::program, 1, 1)) {
+    return *status;
   }
-  return volmira::write_previews(argv[1]) ? 0 : 1;
+  return volmira::write_previews(args[0]) ? 0 : 1;
 }

@@ -7,16 +7,25 @@
 #include <sstream>
 #include <vector>
 
+#include "app/program_options.h"
 #include "tools/composer/song_error.h"
 #include "tools/composer/song_parser.h"
 #include "tools/composer/song_renderer.h"
 #include "tools/composer/tune_writer.h"
-#include "tools/version_option.h"
 
 namespace fs = std::filesystem;
 using namespace volmira::composer;
 
 namespace {
+
+constexpr volmira::ProgramText program = {
+    "volmira-compose",
+    "usage: volmira-compose OUTDIR [SONGDIR]\n"
+    "Compiles every SONGDIR/<id>.song (by default the disk's own songs) into the disk's\n"
+    "tune format as OUTDIR/<id>.bin, and says how long each came out.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"};
 
 std::string read_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,13 +78,10 @@ bool compile(const fs::path& source, const fs::path& out_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (volmira::print_version_if_asked(argc, argv, "volmira-compose")) return 0;
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: volmira-compose OUTDIR [SONGDIR]\n";
-    return 2;
-  }
-  const fs::path out_dir = argv[1];
-  const fs::path song_dir = argc > 2 ? fs::path(argv[2]) : fs::path(VOLMIRA_SONG_DIR);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = volmira::answer_positional_only(args, program, 1, 2)) return *status;
+  const fs::path out_dir = args[0];
+  const fs::path song_dir = args.size() > 1 ? fs::path(args[1]) : fs::path(VOLMIRA_SONG_DIR);
   fs::create_directories(out_dir);
   std::vector<fs::path> sources;
   for (const auto& entry : fs::directory_iterator(song_dir)) {

@@ -1,5 +1,6 @@
 #include "tools/tunes/render_options.h"
 
+#include "app/program_options.h"
 #include "app/whole_number.h"
 
 namespace volmira {
@@ -29,7 +30,7 @@ std::optional<RenderOptions> parse_render_options(const std::vector<std::string>
     }
     if (option != "--tune" && option != "--file" && option != "--all" && option != "--out" &&
         option != "--format" && option != "--frames") {
-      return reject("unknown option " + option);
+      return reject(unknown_option(option));
     }
     if (i + 1 == args.size()) return reject(option + " needs a value");
     const std::string& value = args[++i];

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_options.h"
 #include "app/whole_number.h"
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
@@ -28,13 +29,28 @@
 #include "tools/tunes/tune_playback.h"
 #include "tools/tunes/tune_register_scan.h"
 #include "tools/tunes/tune_spectrum.h"
-#include "tools/version_option.h"
 
 namespace volmira {
 namespace {
 
-constexpr int bad_input_status = 2;
 constexpr double frames_per_second = 50.0;
+
+constexpr ProgramText program = {
+    "volmira-loudness",
+    "usage: volmira-loudness [--dir DIR] [--tune ID]... [--histories N] [--bands]\n"
+    "Renders every tune as the disk starts it and prints its loudness (EBU R128), stereo\n"
+    "balance, how much its sound depends on what played before, its longest held sound,\n"
+    "a few scans, how it ends, its longest unchanged repeat, its frames on the envelope\n"
+    "and the spectral distance to the nearest other tune of the report.\n"
+    "\n"
+    "  --dir DIR      read DIR/<id>.bin, as volmira-compose writes them, instead of the\n"
+    "                 embedded tunes\n"
+    "  --tune ID      only this tune (repeatable)\n"
+    "  --histories N  random register histories each tune is rendered after (default 3,\n"
+    "                 0 skips that check)\n"
+    "  --bands        add each tune's third-octave band shares in dB\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"};
 
 struct Request {
   std::string dir;
@@ -58,8 +74,7 @@ struct Report {
 };
 
 [[noreturn]] void reject(const std::string& problem) {
-  std::fprintf(stderr, "volmira-loudness: %s\n", problem.c_str());
-  std::exit(bad_input_status);
+  std::exit(refuse(program, problem));
 }
 
 int parse_count(std::string_view text, const char* option) {
@@ -78,20 +93,20 @@ std::vector<uint16_t> catalogue_tunes() {
   return ids;
 }
 
-Request parse_arguments(int argc, char** argv) {
+Request parse_arguments(const std::vector<std::string>& args) {
   Request request;
   const std::vector<uint16_t> known = catalogue_tunes();
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view option = args[i];
     if (option == "--bands") {
       request.bands = true;
       continue;
     }
     if (option != "--dir" && option != "--tune" && option != "--histories") {
-      reject("unknown option " + std::string(option));
+      reject(unknown_option(option));
     }
-    if (i + 1 == argc) reject(std::string(option) + " needs a value");
-    const std::string_view value = argv[++i];
+    if (i + 1 == args.size()) reject(std::string(option) + " needs a value");
+    const std::string_view value = args[++i];
     if (option == "--dir") request.dir = value;
     if (option == "--histories") request.histories = parse_count(value, "--histories");
     if (option == "--tune") {
@@ -182,8 +197,8 @@ void print_range(const char* what, const std::vector<Report>& reports, Value val
               value(*high), high->id, value(*high) - value(*low));
 }
 
-int run(int argc, char** argv) {
-  const Request request = parse_arguments(argc, argv);
+int run(const std::vector<std::string>& args) {
+  const Request request = parse_arguments(args);
   std::vector<Report> reports(request.ids.size());
   for (size_t i = 0; i < reports.size(); ++i) {
     reports[i].id = request.ids[i];
@@ -238,6 +253,7 @@ int run(int argc, char** argv) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
-  if (volmira::print_version_if_asked(argc, argv, "volmira-loudness")) return 0;
-  return volmira::run(argc, argv);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = volmira::answer_common_request(args, volmira::program)) return *status;
+  return volmira::run(args);
 }

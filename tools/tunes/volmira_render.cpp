@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_options.h"
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
 #include "platform/headless_sound_device.h"
@@ -33,14 +34,30 @@
 #include "tools/files/wav_file.h"
 #include "tools/tunes/render_options.h"
 #include "tools/tunes/tune_playback.h"
-#include "tools/version_option.h"
 
 namespace volmira {
 namespace {
 
-constexpr int bad_input_status = 2;
 constexpr int write_failure_status = 1;
 constexpr char disk_name[] = "Volmira";
+
+constexpr ProgramText program = {
+    "volmira-render",
+    "usage: volmira-render --tune ID --out FILE [--format wav|ym|psg] [--mono] [--frames N]\n"
+    "       volmira-render --file TUNE --out FILE [--format wav|ym|psg] [--mono] [--frames N]\n"
+    "       volmira-render --all DIR [--format wav|ym|psg] [--mono] [--frames N]\n"
+    "Plays a tune offline as the music disk does and writes what it played as a WAVE\n"
+    "file, or writes the tune's registers as a YM6 or PSG file for other players.\n"
+    "\n"
+    "  --tune ID      an embedded tune, by its asset id\n"
+    "  --file TUNE    a tune file: the disk's own format, YM5 or YM6 (plain or LHA-packed), PSG\n"
+    "  --all DIR      every tune of the disk, as DIR/NN-title.EXT in playlist order\n"
+    "  --out FILE     the file to write\n"
+    "  --format F     wav (the default), ym or psg\n"
+    "  --mono         the disk's mono mix (wav only)\n"
+    "  --frames N     at most N tune frames\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"};
 
 // A tune in the player's format, and where it stands in the disk's playlist.
 struct Tune {
@@ -49,8 +66,7 @@ struct Tune {
 };
 
 [[noreturn]] void reject(const std::string& problem) {
-  std::fprintf(stderr, "volmira-render: %s\n", problem.c_str());
-  std::exit(bad_input_status);
+  std::exit(refuse(program, problem));
 }
 
 const char* extension(RenderFormat format) {
@@ -192,9 +208,9 @@ int write_all(const RenderOptions& request) {
   return 0;
 }
 
-int run(int argc, char** argv) {
+int run(const std::vector<std::string>& args) {
   std::string error;
-  const auto options = parse_render_options(std::vector<std::string>(argv + 1, argv + argc), error);
+  const auto options = parse_render_options(args, error);
   if (!options) reject(error);
   const RenderOptions& request = *options;
   if (!request.all_dir.empty()) return write_all(request);
@@ -211,6 +227,7 @@ int run(int argc, char** argv) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
-  if (volmira::print_version_if_asked(argc, argv, "volmira-render")) return 0;
-  return volmira::run(argc, argv);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = volmira::answer_common_request(args, volmira::program)) return *status;
+  return volmira::run(args);
 }
