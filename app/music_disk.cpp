@@ -8,7 +8,7 @@
 namespace volmira {
 
 void open_disk_window(Application& application) {
-  application.create_window("Volmira by KVR", 286, 236);
+  application.create_window(disk_window_name, 286, 236);
 }
 
 void follow_drops(Application& application, VisualShow& show, const char* program) {

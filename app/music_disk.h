@@ -10,6 +10,9 @@ namespace volmira {
 class Application;
 class VisualShow;
 
+// The disk window's title and class name.
+inline constexpr char disk_window_name[] = "Volmira by KVR";
+
 // Opens the disk's window, "Volmira by KVR" at 286 × 236: the first step of every
 // start-up, the desktop's, the page's and the scripted runs' alike.
 void open_disk_window(Application& application);

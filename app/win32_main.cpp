@@ -1,34 +1,52 @@
 // The entry point of the Windows build: the music disk on the Win32 window and
-// waveOut sound. The files Windows passes on the command line (dropped on the
-// program, or opened with it) are played instead of the disk's tunes.
+// waveOut sound, one copy at a time, at the scale the screen's pixel density asks
+// for unless the command line or VOLMIRA_SCALE names one. The files Windows passes
+// on the command line (dropped on the program, or opened with it) are played
+// instead of the disk's tunes.
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/music_disk.h"
+#include "platform/scaled_platform.h"
+#include "platform/win32_answer_output.h"
+#include "platform/win32_pixel_density.h"
 #include "platform/win32_platform.h"
+#include "platform/win32_single_instance.h"
 #include "platform/win32_sound_device.h"
 
 namespace {
 
 // The arguments after the program's name, as UTF-8.
-std::vector<std::string> command_line_files() {
+std::vector<std::string> command_line_arguments() {
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> files;
+  std::vector<std::string> texts;
   for (int i = 1; arguments != nullptr && i < count; ++i)
-    files.push_back(volmira::utf8_of(arguments[i]));
+    texts.push_back(volmira::utf8_of(arguments[i]));
   LocalFree(arguments);
-  return files;
+  return texts;
+}
+
+void write_disk_answer(const std::string& text, bool to_error) {
+  volmira::write_answer(text, to_error, volmira::disk_window_name);
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  const volmira::CommandLine command =
+      volmira::read_command_line(command_line_arguments(), std::getenv("VOLMIRA_SCALE"),
+                                 volmira::primary_monitor_scale(volmira::max_window_scale));
+  if (const auto status = volmira::answer_command_line(command, write_disk_answer)) return *status;
+  if (volmira::hand_over_to_running_copy(volmira::disk_window_name)) return 0;
   // Created once and never destroyed, like everything the disk runs on.
   auto* sound = new volmira::Win32SoundDevice;
-  return volmira::run_music_disk(*new volmira::Win32Platform(*sound), command_line_files());
+  return volmira::run_music_disk(
+      volmira::scaled_by(*new volmira::Win32Platform(*sound), command.scale), command.files);
 }

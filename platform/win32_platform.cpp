@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/win32_box_alone.h"
+
 namespace volmira {
 
 namespace {
@@ -191,6 +193,17 @@ void Win32Platform::present(const uint32_t* pixels, int32_t frame_width, int32_t
   ReleaseDC(window, window_dc);
 }
 
+void Win32Platform::show_window() {
+  minimize_done = false;
+  ShowWindow(window, SW_SHOW);
+}
+
+void Win32Platform::minimize_window() {
+  if (minimize_done) return;
+  minimize_done = true;
+  ShowWindow(window, SW_MINIMIZE);
+}
+
 Point Win32Platform::window_origin() {
   RECT rectangle{};
   GetWindowRect(window, &rectangle);
@@ -220,7 +233,7 @@ int64_t Win32Platform::counter_frequency() {
 }
 
 void Win32Platform::message_box(const char* text, const char* caption) {
-  MessageBoxA(nullptr, text, caption, MB_OK);
+  show_box_alone(text, caption);
 }
 
 }  // namespace volmira

@@ -39,8 +39,9 @@ class Win32Platform : public Platform {
   void post_quit() override { PostQuitMessage(0); }
   void invalidate_window() override { InvalidateRect(window, nullptr, FALSE); }
   void present(const uint32_t* pixels, int32_t width, int32_t height) override;
-  void show_window() override { ShowWindow(window, SW_SHOW); }
-  void minimize_window() override { ShowWindow(window, SW_MINIMIZE); }
+  void show_window() override;
+  // Minimises once for each request: see minimize_done.
+  void minimize_window() override;
   Point window_origin() override;
   Point client_to_screen(Point client) override;
   Point cursor_position() override;
@@ -51,6 +52,7 @@ class Win32Platform : public Platform {
   uint32_t time_ms() override { return timeGetTime(); }
   int64_t counter_frequency() override;
   void sleep_ms(uint32_t ms) override { Sleep(ms); }
+  // The box with the disk's window hidden: every box ends the disk.
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
   std::vector<std::string> take_dropped_paths() override;
@@ -73,6 +75,10 @@ class Win32Platform : public Platform {
   void* dib_pixels = nullptr;
   int32_t width = 0;
   int32_t height = 0;
+  // The application asks to minimise at every message until the window is
+  // activated again, and the activation may come only after the restore that
+  // undid the minimise: only the first call after a show minimises.
+  bool minimize_done = false;
   std::array<Message, kept_capacity> kept{};
   uint32_t kept_first = 0;
   uint32_t kept_count = 0;

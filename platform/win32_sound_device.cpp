@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/win32_box_alone.h"
+
 namespace volmira {
 namespace {
 
@@ -191,7 +193,7 @@ void Win32SoundDevice::wait_for_wake(uint32_t limit_ms) {
 
 void Win32SoundDevice::fail(const char* text, const char* caption) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
-  MessageBoxA(nullptr, text, caption, MB_OK);
+  show_box_alone(text, caption);
   std::exit(1);
 }
 

@@ -39,7 +39,8 @@ class Win32SoundDevice : public SoundDevice {
   void rest_after_frame() override {}
   void wait_for_wake(uint32_t limit_ms) override;
   void wake() override { SetEvent(wake_event_); }
-  // Writes "caption: text" to stderr, shows it in a message box, exits with status 1.
+  // Writes "caption: text" to stderr, shows it in a message box with the calling
+  // thread's windows hidden, exits with status 1.
   [[noreturn]] void fail(const char* text, const char* caption) override;
 
  private:
