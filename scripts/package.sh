@@ -5,8 +5,9 @@
 # that build as it is configured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# dpkg-shlibdeps finds the libraries the programs link, for the package's dependencies.
-scripts/setup.sh dpkg-dev >&2
+# dpkg-shlibdeps finds the libraries the programs link, for the package's dependencies;
+# CPack reads the programs' type with file.
+scripts/setup.sh dpkg-dev file >&2
 dir=${1:-build/package}
 if [ $# -eq 0 ]; then
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVOLMIRA_BENCH=OFF >/dev/null

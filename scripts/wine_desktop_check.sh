@@ -4,13 +4,22 @@
 # - with a PulseAudio null sink of its own: the window "Volmira by KVR" appears
 #   centred at 286 × 236, showing the skin pixel for pixel outside the show's areas;
 #   the show moves; the first tune's title comes in, and a click on next brings the
-#   next tune's; a drag moves the window; Escape ends it with status 0; what it
-#   played, recorded from the sink, is compared sample for sample with
-#   volmira-render --tune 114; then, given two tune files, it shows the first one's
-#   title and plays it as volmira-render --file does, and two files dropped on it
-#   (XDND, which Wine turns into WM_DROPFILES) do the same;
-# - with no sound server: the "waveOutOpen FAILED!" box captioned "bug..." appears,
-#   and once it is dismissed the process ends with status 1.
+#   next tune's; a drag moves the window, and the mouse moving on after the release
+#   leaves it put; a click on the minimise spot and one activation bring the window
+#   back to stay, three times in a row; a second volmira.exe ends at once with status
+#   0, leaving one window, brought to the front, and one sound stream; Escape ends
+#   it with status 0; what it played, recorded from the sink, is compared sample for
+#   sample with volmira-render --tune 114; then, given two tune files, it shows the
+#   first one's title and plays it as volmira-render --file does, and two files
+#   dropped on it (XDND, which Wine turns into WM_DROPFILES) do the same;
+# - at 192 pixels per inch (LogPixels in the prefix): the window is 572 × 472, every
+#   skin pixel a clean 2 × 2 block, and a click on the last pixel of next's hit area
+#   brings the next tune's title; --scale 1 still gives 286 × 236;
+# - with no sound server: the "waveOutOpen FAILED!" box captioned "bug..." appears
+#   with no disk window behind it, and once it is dismissed the process ends with
+#   status 1;
+# - with no standard output to write to: --help shows the usage in a box, and the
+#   process ends with status 0 once it is dismissed.
 # Needs build/ (scripts/build.sh build) and build/windows/ (scripts/build-windows.sh).
 # VOLMIRA_SHOTS=DIR keeps the screenshots there.
 set -euo pipefail
@@ -39,6 +48,11 @@ wait_for() { wait_until "$1" quietly "${@:2}" 2>/dev/null; }
 start_display 800x600
 start_window_manager
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+# pixels_per_inch N: the screen's pixel density as the programs of the prefix see it.
+pixels_per_inch() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+pixels_per_inch 96
 
 # --- what the window must show, from the Linux tools: the skin with its white line
 # outside the effect area and the information line, and the information line with
@@ -79,6 +93,17 @@ escape_ends_it() {
 no_window() { # WHAT: the window did not come; the program is ended
   check "$1" no yes
   kill "$app" 2>/dev/null || true
+}
+window_mapped() { xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; }
+window_unmapped() { ! window_mapped; }
+# stays_mapped SECONDS: yes when the window is mapped at every look over that time.
+stays_mapped() {
+  local deadline=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    window_mapped || { echo no; return; }
+    sleep 0.02
+  done
+  echo yes
 }
 position_is() { [ "$(position)" = "$1,$2" ]; }
 
@@ -121,6 +146,42 @@ if wait_for 60 window_with_geometry; then
   wait_for 10 position_is $((left + 50)) $((top + 30)) || true
   xdotool mouseup 1
   check "dragged by (50, 30)" "$(position)" "$((left + 50)),$((top + 30))"
+  # Once the loop has run on, the mouse moving without the button held must not
+  # take the window along: the release ended the drag.
+  xdotool mousemove $((left + 190)) $((top + 170))
+  wait_for_show || true
+  check "the mouse moving on after the release leaves the window put" "$(position)" \
+    "$((left + 50)),$((top + 30))"
+  left=$((left + 50))
+  top=$((top + 30))
+
+  for round in 1 2 3; do
+    xdotool mousemove $((left + 274)) $((top + 62)) click 1
+    gone=no
+    wait_for 10 window_unmapped && gone=yes
+    check "minimise $round: the window goes" "$gone" yes
+    xdotool windowactivate "$window" 2>/dev/null || true
+    back=no
+    wait_for 10 window_mapped && back=yes
+    check "minimise $round: one activation brings it back" "$back" yes
+    check "minimise $round: it stays for 2 s" "$(stays_mapped 2)" yes
+  done
+
+  # A second copy hands over to the running one and ends.
+  xdotool mousemove $((left + 274)) $((top + 62)) click 1
+  wait_for 10 window_unmapped || true
+  first=$app
+  wine build/windows/volmira.exe 2>>"$work/volmira.err" &
+  app=$!
+  await_exit 20
+  check "a second copy ends with status 0" "$app_status" 0
+  kill "$app" 2>/dev/null || true
+  app=$first
+  wait_for 10 window_mapped || true
+  check "a second copy: the running window restored" "$(window_mapped && echo yes)" yes
+  check "a second copy: one window" "$(xdotool search --onlyvisible --name '^Volmira by KVR$' | wc -l)" 1
+  check "a second copy: the running window in front" "$(xdotool getactivewindow)" "$window"
+  check "a second copy: one sound stream" "$(pactl list short sink-inputs | wc -l)" 1
 
   escape_ends_it
 else
@@ -214,6 +275,59 @@ check "a second of the recording is the file given, sample for sample" \
 check "a second of the recording is the file dropped, sample for sample" \
   "$(stretch_played "$work/files.raw" "$work/levels.wav")" yes
 
+# --- at 192 pixels per inch: every pixel a 2 × 2 block
+pixels_per_inch 192
+wine build/windows/volmira.exe 2>"$work/volmira.err" &
+app=$!
+if wait_for 60 window_with_geometry; then
+  check "192 pixels per inch: window geometry" "$window_geometry" 572x472
+  # The window as shown, and as skin pixels: the top-left pixel of each block.
+  shoot_doubled() {
+    import -window root -crop "572x472+$left+$top" +repage "$shots/doubled.png"
+    convert "$shots/doubled.png" -filter point -sample 286x236 "$work/doubled-pixels.png"
+  }
+  doubled_skin_shown() {
+    shoot_doubled
+    outside_show "$work/doubled-pixels.png" "$work/doubled-shown.png"
+    [ "$(differing "$work/doubled-shown.png" "$work/skin.png")" = 0 ]
+  }
+  wait_for 20 doubled_skin_shown || true
+  check "192 pixels per inch: skin pixels differing outside the show" \
+    "$(differing "$work/doubled-shown.png" "$work/skin.png")" 0
+  convert "$work/doubled-pixels.png" -filter point -sample 572x472 "$work/blocks.png"
+  check "192 pixels per inch: every pixel a clean 2 × 2 block" \
+    "$(differing "$shots/doubled.png" "$work/blocks.png")" 0
+  doubled_title_shown() {
+    shoot_doubled
+    convert "$work/doubled-pixels.png" "${info_line[@]}" "$work/doubled-title.png"
+    [ "$(differing "$work/doubled-title.png" "$1")" = 0 ]
+  }
+  wait_for 20 doubled_title_shown "$work/first-title.png" || true
+  # Next's hit area ends at skin pixel (281, 231): its last window pixel.
+  xdotool mousemove $((left + 2 * 281 + 1)) $((top + 2 * 231 + 1)) click 1
+  next=no
+  wait_for 20 doubled_title_shown "$work/next-title.png" && next=yes
+  check "192 pixels per inch: a click on next's last pixel shows the next tune's title" "$next" yes
+  xdotool key Escape
+  await_exit 20
+  check "192 pixels per inch: Escape exit status" "$app_status" 0
+else
+  check "192 pixels per inch: window appeared" no yes
+  kill "$app" 2>/dev/null || true
+fi
+wine build/windows/volmira.exe --scale 1 2>"$work/volmira.err" &
+app=$!
+if wait_for 60 window_with_geometry; then
+  check "192 pixels per inch, --scale 1: window geometry" "$window_geometry" 286x236
+  xdotool windowactivate --sync "$window" key Escape
+  await_exit 20
+  check "192 pixels per inch, --scale 1: Escape exit status" "$app_status" 0
+else
+  check "192 pixels per inch, --scale 1: window appeared" no yes
+  kill "$app" 2>/dev/null || true
+fi
+pixels_per_inch 96
+
 # --- with no sound server: the start-up failure box
 kill "$pulseaudio_pid" 2>/dev/null || true
 wait "$pulseaudio_pid" 2>/dev/null || true
@@ -225,11 +339,25 @@ if wait_for 60 box_shown "bug..."; then
   read -r left top < <(xdotool getwindowgeometry "$box" | awk -F'[ ,]+' '/Position/ {print $3, $4}')
   import -window root "$shots/no-sound-box.png"
   check "no sound: stderr" "$(tr -d '\r' <"$work/volmira.err")" "bug...: waveOutOpen FAILED!"
+  check "no sound: no disk window behind the box" "$(find_window && echo shown || echo none)" none
   xdotool windowactivate --sync "$box" key Return
   await_exit 20
   check "no sound: exit status once the box is dismissed" "$app_status" 1
 else
   check "no sound: box captioned bug... appeared" no yes
+  kill "$app" 2>/dev/null || true
+fi
+
+# --- with nowhere to write: --help in a box
+wine build/windows/volmira.exe --help >&- 2>&- &
+app=$!
+if wait_for 60 box_shown "Volmira by KVR"; then
+  import -window root "$shots/help-box.png"
+  xdotool windowactivate --sync "$box" key Return
+  await_exit 20
+  check "--help box: exit status once the box is dismissed" "$app_status" 0
+else
+  check "--help box: a box captioned Volmira by KVR appeared" no yes
   kill "$app" 2>/dev/null || true
 fi
 
