@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs build/windows/volmira.exe under Wine on a virtual X display of its own and
 # checks the real program:
+# - the Win32 window tests of the unit tests (every window message as the
+#   application gets it, one minimise for each request), which need a display;
 # - with a PulseAudio null sink of its own: the window "Volmira by KVR" appears
 #   centred at 286 × 236, showing the skin pixel for pixel outside the show's areas;
 #   the show moves; the first tune's title comes in, and a click on next brings the
@@ -53,6 +55,13 @@ pixels_per_inch() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
 pixels_per_inch 96
+
+# --- the backend's translation of every window message, which needs a display
+window_tests=0
+wine build/windows/tests/volmira_tests.exe --gtest_filter='Win32PlatformTest.*' \
+  >"$work/window-tests.log" 2>&1 || window_tests=$?
+check "the Win32 window tests" "$window_tests" 0
+[ "$window_tests" = 0 ] || cat "$work/window-tests.log"
 
 # --- what the window must show, from the Linux tools: the skin with its white line
 # outside the effect area and the information line, and the information line with
