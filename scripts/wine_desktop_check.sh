@@ -94,10 +94,11 @@ title_shown() {
   [ "$(differing "$work/title-shown.png" "$1")" = 0 ]
 }
 position() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
+# escape_ends_it [PREFIX]: Escape in the window ends the program with status 0.
 escape_ends_it() {
-  xdotool key Escape
+  xdotool windowactivate --sync "$window" key Escape
   await_exit 20
-  check "Escape exit status" "$app_status" 0
+  check "${1:-}Escape exit status" "$app_status" 0
 }
 no_window() { # WHAT: the window did not come; the program is ended
   check "$1" no yes
@@ -317,25 +318,31 @@ if wait_for 60 window_with_geometry; then
   next=no
   wait_for 20 doubled_title_shown "$work/next-title.png" && next=yes
   check "192 pixels per inch: a click on next's last pixel shows the next tune's title" "$next" yes
-  xdotool key Escape
-  await_exit 20
-  check "192 pixels per inch: Escape exit status" "$app_status" 0
+  escape_ends_it "192 pixels per inch: "
 else
-  check "192 pixels per inch: window appeared" no yes
-  kill "$app" 2>/dev/null || true
+  no_window "192 pixels per inch: window appeared"
 fi
 wine build/windows/volmira.exe --scale 1 2>"$work/volmira.err" &
 app=$!
 if wait_for 60 window_with_geometry; then
   check "192 pixels per inch, --scale 1: window geometry" "$window_geometry" 286x236
-  xdotool windowactivate --sync "$window" key Escape
-  await_exit 20
-  check "192 pixels per inch, --scale 1: Escape exit status" "$app_status" 0
+  escape_ends_it "192 pixels per inch, --scale 1: "
 else
-  check "192 pixels per inch, --scale 1: window appeared" no yes
-  kill "$app" 2>/dev/null || true
+  no_window "192 pixels per inch, --scale 1: window appeared"
 fi
 pixels_per_inch 96
+
+# box_dismissed NAME STATUS: Return on the box ends the program with STATUS.
+box_dismissed() {
+  xdotool windowactivate --sync "$box" key Return
+  await_exit 20
+  check "$1: exit status once the box is dismissed" "$app_status" "$2"
+}
+# box_never_shown NAME CAPTION: the box did not come; the program is ended.
+box_never_shown() {
+  check "$1: box captioned $2 appeared" no yes
+  kill "$app" 2>/dev/null || true
+}
 
 # --- with no sound server: the start-up failure box
 kill "$pulseaudio_pid" 2>/dev/null || true
@@ -349,12 +356,9 @@ if wait_for 60 box_shown "bug..."; then
   import -window root "$shots/no-sound-box.png"
   check "no sound: stderr" "$(tr -d '\r' <"$work/volmira.err")" "bug...: waveOutOpen FAILED!"
   check "no sound: no disk window behind the box" "$(find_window && echo shown || echo none)" none
-  xdotool windowactivate --sync "$box" key Return
-  await_exit 20
-  check "no sound: exit status once the box is dismissed" "$app_status" 1
+  box_dismissed "no sound" 1
 else
-  check "no sound: box captioned bug... appeared" no yes
-  kill "$app" 2>/dev/null || true
+  box_never_shown "no sound" "bug..."
 fi
 
 # --- with nowhere to write: --help in a box
@@ -362,12 +366,9 @@ wine build/windows/volmira.exe --help >&- 2>&- &
 app=$!
 if wait_for 60 box_shown "Volmira by KVR"; then
   import -window root "$shots/help-box.png"
-  xdotool windowactivate --sync "$box" key Return
-  await_exit 20
-  check "--help box: exit status once the box is dismissed" "$app_status" 0
+  box_dismissed "--help box" 0
 else
-  check "--help box: a box captioned Volmira by KVR appeared" no yes
-  kill "$app" 2>/dev/null || true
+  box_never_shown "--help box" "Volmira by KVR"
 fi
 
 [ "$failures" -eq 0 ]
