@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/program_options.h"
-
 #include "app/skin_controls.h"
 #include "app/whole_number.h"
 
@@ -115,7 +114,7 @@ std::optional<HeadlessOptions> parse_headless_options(const std::vector<std::str
       const auto drop = parse_drop(value);
       if (!drop) return reject("--drop needs PATH@FRAME, FRAME at least 1");
       options.drops.push_back(*drop);
-    } else {
+    } else {  // --snapshot
       const auto frame = parse_count(value, 1);
       if (!frame) return reject("--snapshot needs a frame number of at least 1");
       options.snapshots.push_back(*frame);
