@@ -15,7 +15,7 @@ int32_t parse_scale(const std::string& text) {
 }
 
 CommandLine refuse(std::string problem) {
-  return {CommandLine::Action::refuse, 1, std::move(problem), {}};
+  return {CommandLine::Action::refuse, 1, std::move(problem), {}, false};
 }
 
 std::string scale_problem(const std::string& source, const std::string& value) {
@@ -29,9 +29,9 @@ CommandLine read_command_line(const std::vector<std::string>& args, const char* 
                               int32_t default_scale) {
   switch (common_request(args)) {
     case CommonRequest::help:
-      return {CommandLine::Action::help, 1, "", {}};
+      return {CommandLine::Action::help, 1, "", {}, false};
     case CommonRequest::version:
-      return {CommandLine::Action::version, 1, "", {}};
+      return {CommandLine::Action::version, 1, "", {}, false};
     case CommonRequest::none:
       break;
   }
@@ -40,6 +40,7 @@ CommandLine read_command_line(const std::vector<std::string>& args, const char* 
   if (scale_variable != nullptr && *scale_variable != '\0') {
     command.scale = parse_scale(scale_variable);
     if (command.scale == 0) return refuse(scale_problem("VOLMIRA_SCALE", scale_variable));
+    command.scale_named = true;
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
@@ -47,6 +48,7 @@ CommandLine read_command_line(const std::vector<std::string>& args, const char* 
       if (i + 1 == args.size()) return refuse("--scale needs a value from 1 to 8");
       command.scale = parse_scale(args[++i]);
       if (command.scale == 0) return refuse(scale_problem("--scale", args[i]));
+      command.scale_named = true;
     } else if (!is_option(option)) {
       command.files.push_back(option);
     } else {

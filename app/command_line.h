@@ -18,6 +18,7 @@ struct CommandLine {
   int32_t scale = 1;
   std::string problem;             // one line, when refused
   std::vector<std::string> files;  // tune files or folders, played instead of the disk's tunes
+  bool scale_named = false;        // by --scale or VOLMIRA_SCALE, not the default
 };
 
 constexpr int32_t max_window_scale = 8;

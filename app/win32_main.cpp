@@ -1,8 +1,8 @@
 // The entry point of the Windows build: the music disk on the Win32 window and
 // waveOut sound, one copy at a time, at the scale the screen's pixel density asks
-// for unless the command line or VOLMIRA_SCALE names one. The files Windows passes
-// on the command line (dropped on the program, or opened with it) are played
-// instead of the disk's tunes.
+// for, following it from monitor to monitor, unless the command line or
+// VOLMIRA_SCALE names one. The files Windows passes on the command line (dropped on
+// the program, or opened with it) are played instead of the disk's tunes.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -48,5 +48,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Created once and never destroyed, like everything the disk runs on.
   auto* sound = new volmira::Win32SoundDevice;
   return volmira::run_music_disk(
-      volmira::scaled_by(*new volmira::Win32Platform(*sound), command.scale), command.files);
+      volmira::scaled_by(*new volmira::Win32Platform(*sound), command.scale, !command.scale_named),
+      command.files);
 }

@@ -63,6 +63,12 @@ void HeadlessPlatform::move_window(Point window_origin) {
   ++moves;
 }
 
+void HeadlessPlatform::resize_window(int32_t width, int32_t height) {
+  origin = {origin.x + ((window_width - width) >> 1), origin.y + ((window_height - height) >> 1)};
+  window_width = width;
+  window_height = height;
+}
+
 void HeadlessPlatform::sleep_ms(uint32_t) {
   now += tick_ms;
   ++sleeps;

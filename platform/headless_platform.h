@@ -29,6 +29,7 @@ class HeadlessPlatform : public Platform {
   bool window_creation_succeeds = true;
   int64_t frequency = 1000000;
   Point screen = {1024, 768};
+  int32_t density = 0;  // what density_scale reports
 
   void set_clock(uint32_t now_ms) { now = now_ms; }
   void advance(uint32_t ms) { now += ms; }
@@ -76,6 +77,8 @@ class HeadlessPlatform : public Platform {
   Point client_to_screen(Point client) override;
   Point cursor_position() override { return cursor; }
   void move_window(Point window_origin) override;
+  int32_t density_scale() override { return density; }
+  void resize_window(int32_t width, int32_t height) override;
   void capture_mouse() override { captured = true; }
   void release_mouse() override { captured = false; }
   uint32_t tick_count() override { return now; }

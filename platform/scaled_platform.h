@@ -10,19 +10,21 @@ namespace volmira {
 // Another platform's window enlarged: every pixel the application shows becomes a
 // scale × scale block, nearest neighbour, and mouse positions come back in the
 // application's own pixels, so hit areas and drags work as at scale 1. Screen
-// positions (window origin, cursor, moves) pass through unchanged.
+// positions (window origin, cursor, moves) pass through unchanged. A scale that
+// follows the density takes the inner platform's density scale whenever that
+// changes (the window went to a monitor of another density), resizing the window.
 class ScaledPlatform : public Platform {
  public:
   static constexpr int32_t max_scale = 8;
 
-  ScaledPlatform(Platform& inner, int32_t scale);
+  ScaledPlatform(Platform& inner, int32_t scale, bool follows_density = false);
   ScaledPlatform(const ScaledPlatform&) = delete;
   ScaledPlatform& operator=(const ScaledPlatform&) = delete;
 
   // Creates the enlarged window, moved so that its centre lies where the centre of
   // the window asked for would.
   bool create_window(const char* title, Point origin, int32_t width, int32_t height) override;
-  // Mouse positions divided by the scale.
+  // Mouse positions divided by the scale; a density change first.
   bool peek_message(Message& message) override;
   void present(const uint32_t* pixels, int32_t width, int32_t height) override;
   // The position the last mouse message came from maps back to the exact window
@@ -58,15 +60,20 @@ class ScaledPlatform : public Platform {
   SoundDevice& sound() override { return inner_.sound(); }
 
  private:
+  void follow_density();
+
   Platform& inner_;
   int32_t scale_;
+  bool follows_density_;
+  int32_t width_ = 0;  // the application's window size
+  int32_t height_ = 0;
   std::vector<uint32_t> enlarged_;
   Point last_mouse_;         // in window pixels
   Point last_mouse_client_;  // the same in the application's pixels
 };
 
-// The platform itself at scale 1, else a ScaledPlatform over it, created once and
-// never destroyed, like the platform.
-Platform& scaled_by(Platform& inner, int32_t scale);
+// The platform itself at scale 1 (unless the scale is to follow the density), else
+// a ScaledPlatform over it, created once and never destroyed, like the platform.
+Platform& scaled_by(Platform& inner, int32_t scale, bool follows_density = false);
 
 }  // namespace volmira

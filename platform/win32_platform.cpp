@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -17,6 +18,8 @@ Win32Platform* instance = nullptr;
 
 constexpr DWORD window_class_style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
 constexpr DWORD window_style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+
+constexpr int standard_dpi = 96;
 
 // Bit 30 of a key message's second parameter: the key was already down.
 constexpr LPARAM key_was_down = LPARAM{1} << 30;
@@ -53,6 +56,12 @@ LRESULT Win32Platform::answer(HWND handle, UINT message, WPARAM first, LPARAM se
       return 0;
     case WM_ERASEBKGND:
       keep({MessageKind::erase_background});
+      return 0;
+    case WM_DPICHANGED:
+      // The window went to a monitor of another density: the scaled window resizes
+      // itself to it at the next message, instead of the size the system suggests.
+      density = std::max(1, LOWORD(first) / standard_dpi);
+      keep({MessageKind::other});
       return 0;
     case WM_LBUTTONDOWN:
       keep({MessageKind::left_button_down, 0, position});
@@ -191,6 +200,23 @@ void Win32Platform::present(const uint32_t* pixels, int32_t frame_width, int32_t
   HDC window_dc = GetDC(window);
   BitBlt(window_dc, 0, 0, frame_width, frame_height, memory_dc, 0, 0, SRCCOPY);
   ReleaseDC(window, window_dc);
+}
+
+// A new surface of the new size; the old one is released, and the window keeps its
+// centre.
+void Win32Platform::resize_window(int32_t new_width, int32_t new_height) {
+  RECT rectangle{};
+  GetWindowRect(window, &rectangle);
+  HDC old_dc = memory_dc;
+  HGDIOBJ old_section = GetCurrentObject(old_dc, OBJ_BITMAP);
+  build_surface(new_width, new_height);
+  DeleteDC(old_dc);
+  DeleteObject(old_section);
+  SetWindowPos(window, nullptr, rectangle.left + ((width - new_width) >> 1),
+               rectangle.top + ((height - new_height) >> 1), new_width, new_height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  width = new_width;
+  height = new_height;
 }
 
 void Win32Platform::show_window() {

@@ -46,6 +46,9 @@ class Win32Platform : public Platform {
   Point client_to_screen(Point client) override;
   Point cursor_position() override;
   void move_window(Point origin) override;
+  // 0 until the system reports a change of density.
+  int32_t density_scale() override { return density; }
+  void resize_window(int32_t width, int32_t height) override;
   void capture_mouse() override { SetCapture(window); }
   void release_mouse() override { ReleaseCapture(); }
   uint32_t tick_count() override { return GetTickCount(); }
@@ -79,6 +82,7 @@ class Win32Platform : public Platform {
   // activated again, and the activation may come only after the restore that
   // undid the minimise: only the first call after a show minimises.
   bool minimize_done = false;
+  int32_t density = 0;
   std::array<Message, kept_capacity> kept{};
   uint32_t kept_first = 0;
   uint32_t kept_count = 0;

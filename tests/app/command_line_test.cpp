@@ -87,6 +87,10 @@ TEST(CommandLine, TheDefaultScaleGivesWayToTheVariableAndTheOption) {
   EXPECT_EQ(read_command_line({}, "1", 2).scale, 1);
   EXPECT_EQ(read_command_line({"--scale", "1"}, nullptr, 2).scale, 1);
   EXPECT_EQ(read_command_line({"--scale", "4"}, "3", 2).scale, 4);
+  EXPECT_FALSE(read_command_line({}, nullptr, 2).scale_named);
+  EXPECT_FALSE(read_command_line({}, "", 2).scale_named);
+  EXPECT_TRUE(read_command_line({}, "2", 2).scale_named);
+  EXPECT_TRUE(read_command_line({"--scale", "2"}, nullptr, 2).scale_named);
 }
 
 const char* const every_program[] = {"volmira",         "volmira-render",   "volmira-headless",

@@ -92,6 +92,35 @@ TEST(ScaledPlatform, ADragKeepsTheCursorOnTheWindowPixelItTookHoldOf) {
   EXPECT_EQ(fixture.headless.origin.y, 450 - 301);
 }
 
+// The window going to a monitor of another density: a scale that follows it
+// resizes the window about its centre, shows the blocks and reads the mouse at the
+// new size; one named on the command line stays.
+TEST(ScaledPlatform, AScaleThatFollowsTheDensityTakesItsChanges) {
+  for (const bool follows : {true, false}) {
+    SCOPED_TRACE(follows ? "following" : "named");
+    FakeSoundDevice sound;
+    HeadlessPlatform headless(sound);
+    ScaledPlatform scaled(headless, 1, follows);
+    Application app(scaled);
+    app.create_window("Volmira by KVR", 286, 236);
+    const Point first_origin = headless.origin;
+    headless.density = 2;
+    headless.queue({MessageKind::left_button_down, 0, pack_position(563, 463)});
+    Message message;
+    ASSERT_TRUE(scaled.peek_message(message));
+    const int32_t scale = follows ? 2 : 1;
+    EXPECT_EQ(headless.window_width, 286 * scale);
+    EXPECT_EQ(headless.window_height, 236 * scale);
+    EXPECT_EQ(headless.origin.x, first_origin.x - (286 * scale - 286) / 2);
+    EXPECT_EQ(headless.origin.y, first_origin.y - (236 * scale - 236) / 2);
+    EXPECT_EQ(unpack_position(message.second).x, 563 / scale);
+    EXPECT_EQ(unpack_position(message.second).y, 463 / scale);
+    app.handle_message({MessageKind::paint});
+    EXPECT_EQ(headless.framebuffer.size(), size_t{286} * 236 * scale * scale);
+    EXPECT_EQ(headless.framebuffer.back(), app.skin_framebuffer.pixels.back());
+  }
+}
+
 // Records what the scaled platform hands on to the window system.
 class RecordingPlatform : public HeadlessPlatform {
  public:

@@ -146,5 +146,29 @@ TEST_F(Win32PlatformTest, OneMinimiseForEachRequestUntilTheWindowIsShownAgain) {
   platform->show_window();
 }
 
+// A change of density is kept for the scaled window, which resizes the window
+// about its centre to a new surface.
+TEST_F(Win32PlatformTest, ADensityChangeIsKeptAndTheWindowResizesAboutItsCentre) {
+  EXPECT_EQ(platform->density_scale(), 0);
+  RECT suggested{0, 0, 429, 354};
+  SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(platform->density_scale(), 1);
+  SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(platform->density_scale(), 2);
+  const Point before = platform->window_origin();
+  platform->resize_window(572, 472);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right - client.left, 572);
+  EXPECT_EQ(client.bottom - client.top, 472);
+  const Point after = platform->window_origin();
+  EXPECT_EQ(after.x, before.x - 143);
+  EXPECT_EQ(after.y, before.y - 118);
+  // The new surface holds a whole frame of the new size.
+  const std::vector<uint32_t> pixels(572 * 472, 0x00123456);
+  platform->present(pixels.data(), 572, 472);
+  platform->resize_window(286, 236);
+}
+
 }  // namespace
 }  // namespace volmira
