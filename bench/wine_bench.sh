@@ -2,9 +2,9 @@
 # Runs build/windows/volmira.exe under Wine as a user would meet it (a virtual X
 # display, openbox, a PulseAudio null sink) and prints what it costs over a stretch
 # of play, in % of one core: the program, wineserver, Wine's device processes and
-# the sound server; then the same for platform_floor.exe, a bare Win32 program with
-# the same window, waits, paints and waveOut device and none of the work, in the
-# same run, which shows what Wine's platform costs on its own on this machine.
+# the sound server; then the same for platform_floor.exe, the Win32 backend alone
+# with the same window, waits, paints and waveOut device and none of the work, in
+# the same run, which shows what Wine's platform costs on its own on this machine.
 #   bench/wine_bench.sh [seconds of play]
 # Needs build/ and build/windows/. Not part of scripts/test.sh: a measurement.
 set -euo pipefail
