@@ -44,7 +44,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       volmira::read_command_line(command_line_arguments(), std::getenv("VOLMIRA_SCALE"),
                                  volmira::primary_monitor_scale(volmira::max_window_scale));
   if (const auto status = volmira::answer_command_line(command, write_disk_answer)) return *status;
-  if (volmira::hand_over_to_running_copy(volmira::disk_window_name)) return 0;
+  if (volmira::hand_over_to_running_copy(volmira::disk_window_name, command.files)) return 0;
   // Created once and never destroyed, like everything the disk runs on.
   auto* sound = new volmira::Win32SoundDevice;
   return volmira::run_music_disk(

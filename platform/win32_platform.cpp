@@ -80,6 +80,10 @@ LRESULT Win32Platform::answer(HWND handle, UINT message, WPARAM first, LPARAM se
       take_drop(reinterpret_cast<HDROP>(first));
       keep({MessageKind::files_dropped});
       return 0;
+    case WM_COPYDATA:
+      if (!take_handed_files(*reinterpret_cast<const COPYDATASTRUCT*>(second))) break;
+      keep({MessageKind::files_dropped});
+      return TRUE;
     default:
       keep({MessageKind::other});
       break;
@@ -96,6 +100,21 @@ void Win32Platform::take_drop(HDROP drop) {
     dropped.push_back(utf8_of(path.c_str()));
   }
   DragFinish(drop);
+}
+
+// Any process may send this: the paths are read within the bytes it gave, and a
+// last path without its 0 byte is left out.
+bool Win32Platform::take_handed_files(const COPYDATASTRUCT& data) {
+  if (data.dwData != handed_files_mark || data.lpData == nullptr) return false;
+  dropped.clear();
+  const auto* bytes = static_cast<const char*>(data.lpData);
+  size_t start = 0;
+  for (size_t i = 0; i < data.cbData; ++i) {
+    if (bytes[i] != '\0') continue;
+    if (i > start) dropped.emplace_back(bytes + start, i - start);
+    start = i + 1;
+  }
+  return true;
 }
 
 std::vector<std::string> Win32Platform::take_dropped_paths() {

@@ -22,6 +22,11 @@ namespace volmira {
 // UTF-8 of a wide text of the system, such as a path.
 std::string utf8_of(const wchar_t* text);
 
+// The mark of a WM_COPYDATA that hands the window the files a second copy of the
+// disk was started with: their UTF-8 paths, each ended by a 0 byte. The window
+// takes them as a drop.
+constexpr ULONG_PTR handed_files_mark = 0x566F6C6D;  // "Volm"
+
 class Win32Platform : public Platform {
  public:
   explicit Win32Platform(SoundDevice& sound_device);
@@ -66,6 +71,7 @@ class Win32Platform : public Platform {
   void build_surface(int32_t surface_width, int32_t surface_height);
   void keep(const Message& message);
   void take_drop(HDROP drop);
+  bool take_handed_files(const COPYDATASTRUCT& data);
   bool take_kept(Message& message);
 
   // Room for what one dispatch can bring: the messages sent while the window is

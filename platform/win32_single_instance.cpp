@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "platform/win32_platform.h"
+
 namespace volmira {
 namespace {
 
 // The running copy may still be starting: its window is looked for this long.
 constexpr DWORD window_wait_ms = 5000;
 constexpr DWORD window_poll_ms = 20;
+constexpr UINT handing_wait_ms = 5000;
 
 HWND wait_for_window(const char* window_name) {
   for (DWORD waited = 0;; waited += window_poll_ms) {
@@ -19,9 +22,33 @@ HWND wait_for_window(const char* window_name) {
   }
 }
 
+// The running copy has a working folder of its own: paths go to it whole.
+std::string full_path(const std::string& path) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+  if (length <= 0) return path;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), length);
+  const DWORD full_length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (full_length == 0) return path;
+  std::wstring full(full_length, L'\0');
+  if (GetFullPathNameW(wide.c_str(), full_length, full.data(), nullptr) == 0) return path;
+  return utf8_of(full.c_str());
+}
+
+// Sent, not posted, so that the bytes live until the window has read them; a copy
+// that does not answer is not waited for long.
+void hand_files(HWND window, const std::vector<std::string>& files) {
+  std::string paths;
+  for (const std::string& file : files) paths.append(full_path(file)).push_back('\0');
+  COPYDATASTRUCT data{handed_files_mark, static_cast<DWORD>(paths.size()), paths.data()};
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                      handing_wait_ms, &result);
+}
+
 }  // namespace
 
-bool hand_over_to_running_copy(const char* window_name) {
+bool hand_over_to_running_copy(const char* window_name, const std::vector<std::string>& files) {
   // Per session: another user's disk plays to that user.
   const std::string mutex_name = std::string("Local\\") + window_name;
   // Never closed: the mutex lasts as long as this process.
@@ -31,6 +58,7 @@ bool hand_over_to_running_copy(const char* window_name) {
   if (window != nullptr) {
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     SetForegroundWindow(window);
+    if (!files.empty()) hand_files(window, files);
   }
   return true;
 }

@@ -9,8 +9,9 @@
 #   next tune's; a drag moves the window, and the mouse moving on after the release
 #   leaves it put; a click on the minimise spot and one activation bring the window
 #   back to stay, three times in a row; a second volmira.exe ends at once with status
-#   0, leaving one window, brought to the front, and one sound stream; Escape ends
-#   it with status 0; what it played, recorded from the sink, is compared sample for
+#   0, leaving one window, brought to the front, and one sound stream, and one
+#   started with a file hands it over to be played; Escape ends it with status 0;
+#   what it played, recorded from the sink, is compared sample for
 #   sample with volmira-render --tune 114; then, given two tune files, it shows the
 #   first one's title and plays it as volmira-render --file does, and two files
 #   dropped on it (XDND, which Wine turns into WM_DROPFILES) do the same;
@@ -72,6 +73,10 @@ build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/first" >/dev
 build/volmira-headless --frames 400 --click next@2 --snapshot 400 --out-dir "$work/next" >/dev/null
 convert "$work/first/frame-400.png" "${info_line[@]}" "$work/first-title.png"
 convert "$work/next/frame-400.png" "${info_line[@]}" "$work/next-title.png"
+# The file a second copy hands over, and its title.
+build/volmira-render --tune 102 --format ym --out "$work/handed.ym"
+build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/handed" "$work/handed.ym" >/dev/null
+convert "$work/handed/frame-400.png" "${info_line[@]}" "$work/handed-title.png"
 
 window_geometry=""
 left=0
@@ -116,6 +121,17 @@ stays_mapped() {
   echo yes
 }
 position_is() { [ "$(position)" = "$1,$2" ]; }
+# second_copy_ends NAME [ARGUMENT...]: another volmira.exe, started in the scratch
+# folder with these arguments, ends at once with status 0.
+second_copy_ends() {
+  local first=$app
+  (cd "$work" && exec wine "$root/build/windows/volmira.exe" "${@:2}") 2>>"$work/volmira.err" &
+  app=$!
+  await_exit 20
+  check "$1 ends with status 0" "$app_status" 0
+  kill "$app" 2>/dev/null || true
+  app=$first
+}
 
 # --- with a sound server: a PulseAudio null sink, recorded from its monitor
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
@@ -180,18 +196,17 @@ if wait_for 60 window_with_geometry; then
   # A second copy hands over to the running one and ends.
   xdotool mousemove $((left + 274)) $((top + 62)) click 1
   wait_for 10 window_unmapped || true
-  first=$app
-  wine build/windows/volmira.exe 2>>"$work/volmira.err" &
-  app=$!
-  await_exit 20
-  check "a second copy ends with status 0" "$app_status" 0
-  kill "$app" 2>/dev/null || true
-  app=$first
+  second_copy_ends "a second copy"
   wait_for 10 window_mapped || true
   check "a second copy: the running window restored" "$(window_mapped && echo yes)" yes
   check "a second copy: one window" "$(xdotool search --onlyvisible --name '^Volmira by KVR$' | wc -l)" 1
   check "a second copy: the running window in front" "$(xdotool getactivewindow)" "$window"
   check "a second copy: one sound stream" "$(pactl list short sink-inputs | wc -l)" 1
+  # A second copy started with a file, named from its own folder, hands it over.
+  second_copy_ends "a second copy with a file" handed.ym
+  shown=no
+  wait_for 20 title_shown "$work/handed-title.png" && shown=yes
+  check "a second copy's file plays in the running disk, as a drop" "$shown" yes
 
   escape_ends_it
 else

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/silent_sound_device.h"
@@ -144,6 +145,28 @@ TEST_F(Win32PlatformTest, OneMinimiseForEachRequestUntilTheWindowIsShownAgain) {
   EXPECT_TRUE(IsIconic(window));
   ShowWindow(window, SW_RESTORE);
   platform->show_window();
+}
+
+// A second copy's files arrive as a drop; a last path without its 0 byte, and a
+// WM_COPYDATA of any other mark, are left out.
+TEST_F(Win32PlatformTest, FilesHandedOverByASecondCopyArriveAsADrop) {
+  static const char paths[] = "C:\\tunes\\a.ym\0C:\\b dir\\c.psg\0cut";
+  COPYDATASTRUCT handed{handed_files_mark, sizeof paths - 1, const_cast<char*>(paths)};
+  EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&handed)), TRUE);
+  // The window system's own messages may come first.
+  bool dropped = false;
+  Message message;
+  while (!dropped && platform->peek_message(message)) {
+    dropped = message.kind == MessageKind::files_dropped;
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(platform->take_dropped_paths(),
+            (std::vector<std::string>{"C:\\tunes\\a.ym", "C:\\b dir\\c.psg"}));
+  drain();
+  COPYDATASTRUCT other{handed_files_mark + 1, sizeof paths - 1, const_cast<char*>(paths)};
+  EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other)), FALSE);
+  while (platform->peek_message(message)) EXPECT_NE(message.kind, MessageKind::files_dropped);
+  EXPECT_TRUE(platform->take_dropped_paths().empty());
 }
 
 // A change of density is kept for the scaled window, which resizes the window
