@@ -41,6 +41,16 @@ class FrameCollector {
     end_frame();
   }
 
+  // `count` markers in a row. Those past a full tune are counted at once: a 0xFE
+  // marker stands for up to 1020 frames, and a file of nothing else would
+  // otherwise cost a step per frame it names.
+  void markers(uint64_t count) {
+    for (; count > 0 && frames.size() < tune_max_frames; --count) marker();
+    if (count == 0) return;
+    end_frame();
+    frames_left_out += count - 1;
+  }
+
   // The frame open at the end of the stream, if it has one.
   void finish() {
     const bool open = writes_after_marker_ ? opened_ : frame_written_;
@@ -107,7 +117,7 @@ const char* read_psg(const uint8_t* data, size_t size, TuneRecording& recording)
     } else if (*code == end_of_frames) {
       const auto quarters = in.u8();
       if (!quarters) return "PSG 0xFE marker without its frame count";
-      for (int i = 0; i < 4 * *quarters; ++i) collector.marker();
+      collector.markers(uint64_t{4} * *quarters);
     } else if (*code < psg_registers) {
       const auto value = in.u8();
       if (!value) return "PSG register write without its value";

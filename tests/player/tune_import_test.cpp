@@ -66,6 +66,27 @@ TEST(TuneImportLimits, APsgFileOfTheMostFramesIsTakenWholeAndALongerOneCutToThem
   }
 }
 
+// 0xFE 255 ends 1020 frames at once: 64 of them leave 255 frames to the limit,
+// which the next 0xFE crosses, and all the frames past it are counted, those of the
+// markers and that of the written frame open at the end.
+TEST(TuneImportLimits, PsgFrameCountMarkersPastTheMostFramesAreCountedWhole) {
+  std::vector<uint8_t> psg{'P', 'S', 'G', 0x1a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7};
+  const auto add_markers = [&psg](int count) {
+    for (int i = 0; i < count; ++i) psg.insert(psg.end(), {0xfe, 0xff});
+  };
+  add_markers(64);
+  psg.insert(psg.end(), {0, 9});
+  add_markers(3);
+  psg.insert(psg.end(), {0, 11});
+  TuneFile file;
+  ASSERT_EQ(read_tune_file(psg, file), nullptr);
+  ASSERT_EQ(file.recording.frame_count, tune_max_frames);
+  EXPECT_EQ(file.recording.frames_left_out, 64 * 1020 + 3 * 1020 + 1 - tune_max_frames);
+  EXPECT_EQ(file.recording.value(0, 64 * 1020 - 1), 7);
+  EXPECT_EQ(file.recording.value(0, 64 * 1020), 9);
+  EXPECT_EQ(file.recording.value(0, tune_max_frames - 1), 9);
+}
+
 // An LHA member of exactly the largest size taken in unpacks; one byte more is
 // refused before it is unpacked.
 TEST(TuneImportLimits, AnLhaMemberOfTheLargestSizeUnpacksAndOneByteMoreIsRefused) {
