@@ -20,7 +20,8 @@ class Transport {
   // Show frames a notice holds the information line: one slide cycle, its first
   // line in and standing, its second in and standing. The next lines start in the
   // frame after.
-  static constexpr int32_t notice_frames = 1109;
+  static constexpr int32_t notice_frames =
+      2 * InfoSlider::slide_end + InfoSlider::title_hold + InfoSlider::credit_hold;
 
   Transport(ControlFlags& controls, MusicPlayer& player, InfoSlider& slider,
             std::unique_ptr<TuneList> list = nullptr);
