@@ -62,12 +62,4 @@ std::string cut_tune_note(const TuneRecording& recording) {
          std::to_string(recording.frame_count + recording.frames_left_out) + " frames";
 }
 
-// The recordings' texts come from 0-terminated fields, so they hold no 0 byte.
-const char* tune_from_file_bytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& tune) {
-  TuneFile file;
-  const char* problem = read_tune_file(bytes, file);
-  if (!problem) tune = tune_bytes_of(file.recording);
-  return problem;
-}
-
 }  // namespace volmira

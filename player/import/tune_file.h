@@ -23,14 +23,12 @@ bool looks_like_tune_file(const uint8_t* data, size_t size);
 
 // Reads the bytes of a tune file: a tune as the disk embeds it, a YM5 or YM6 file
 // (plain, or packed as the first member of an LHA archive) or a PSG file. Returns
-// why it cannot, or null.
+// why it cannot, or null. The recording's texts come from 0-terminated fields, so
+// tune_bytes_of takes it as it is.
 const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file);
 
 // What a user is told of a tune cut to the most frames a tune holds; empty when
 // nothing was left out.
 std::string cut_tune_note(const TuneRecording& recording);
-
-// The same, straight into the player's tune format.
-const char* tune_from_file_bytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& tune);
 
 }  // namespace volmira

@@ -9,8 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file(data, data + size);
-  std::vector<uint8_t> tune;
-  if (volmira::tune_from_file_bytes(file, tune)) return 0;
+  volmira::TuneFile read;
+  if (volmira::read_tune_file(file, read)) return 0;
+  const std::vector<uint8_t> tune = volmira::tune_bytes_of(read.recording);
   if (volmira::tune_format_problem(tune.data(), tune.size())) std::abort();
   return 0;
 }
