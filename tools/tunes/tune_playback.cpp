@@ -35,7 +35,8 @@ std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& sett
   return play_loaded_tune(*player, device, settings.frames);
 }
 
-std::optional<std::string> read_tune_file(const std::string& path, std::vector<uint8_t>& bytes) {
+std::optional<std::string> read_disk_tune_file(const std::string& path,
+                                               std::vector<uint8_t>& bytes) {
   if (auto problem = read_file_bytes(path, bytes)) return problem;
   if (const char* problem = tune_format_problem(bytes.data(), bytes.size())) {
     return path + " is not a tune: " + problem;

@@ -23,9 +23,10 @@ struct RenderSettings {
 std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& settings = {},
                                  const std::vector<uint8_t>* history = nullptr);
 
-// Reads a tune file into `bytes`; on failure returns why ("cannot read ...",
-// "... is not a tune: ...").
-std::optional<std::string> read_tune_file(const std::string& path, std::vector<uint8_t>& bytes);
+// Reads a file of the disk's own tune format, as volmira-compose writes them, into
+// `bytes`; on failure returns why ("cannot read ...", "... is not a tune: ...").
+std::optional<std::string> read_disk_tune_file(const std::string& path,
+                                               std::vector<uint8_t>& bytes);
 
 // A tune holding these register values, one set per frame, with an empty title
 // and credit line.

@@ -129,7 +129,7 @@ void load(Report& report, const Request& request) {
     return;
   }
   const std::string path = request.dir + "/" + std::to_string(report.id) + ".bin";
-  if (const auto problem = read_tune_file(path, report.bytes)) reject(*problem);
+  if (const auto problem = read_disk_tune_file(path, report.bytes)) reject(*problem);
   report.tune = report.bytes.data();
 }
 
