@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -70,6 +69,11 @@ TEST(TuneSpectrum, PutsASquaresPowerInTheBandsOfItsOddHarmonics) {
   EXPECT_NEAR(b[13], a[16], 0.3);
   EXPECT_GT(spectral_distance(a, b), 10);
   EXPECT_DOUBLE_EQ(spectral_distance(a, b), spectral_distance(b, a));
+  // Each colour's nearest other, the first of equals, and the median of the pairs.
+  const SpectralNeighbours neighbours = spectral_neighbours({a, b, a});
+  EXPECT_EQ(neighbours.nearest, (std::vector<size_t>{2, 0, 0}));
+  EXPECT_EQ(neighbours.nearest_db, (std::vector<double>{0, spectral_distance(a, b), 0}));
+  EXPECT_EQ(neighbours.median_db, spectral_distance(a, b));
 }
 
 // Every tune ends as music does: a fade that is heard or a last note that decays,
@@ -116,28 +120,17 @@ TEST(TuneAlbum, EveryTuneFadesOrDecaysToItsEndAndLeavesAtMostATrackGap) {
 TEST(TuneAlbum, EveryTuneSoundsUnlikeTheOthersInItsThirdOctaveColour) {
   const std::vector<AlbumTune>& tunes = album();
   ASSERT_GT(tunes.size(), 1u);
-  std::vector<double> distances;
+  std::vector<BandShares> colours;
+  for (const AlbumTune& t : tunes) colours.push_back(t.bands);
+  const SpectralNeighbours neighbours = spectral_neighbours(colours);
   for (size_t i = 0; i < tunes.size(); ++i) {
-    double nearest = 1e9;
-    uint16_t nearest_id = 0;
-    for (size_t j = 0; j < tunes.size(); ++j) {
-      if (j == i) continue;
-      const double d = spectral_distance(tunes[i].bands, tunes[j].bands);
-      if (j > i) distances.push_back(d);
-      if (d < nearest) {
-        nearest = d;
-        nearest_id = tunes[j].id;
-      }
-    }
+    const uint16_t nearest_id = tunes[neighbours.nearest[i]].id;
+    const double nearest = neighbours.nearest_db[i];
     std::printf("tune %u: nearest %u at %.2f dB\n", tunes[i].id, nearest_id, nearest);
     EXPECT_GE(nearest, nearest_spectral_distance_db) << tunes[i].id << " and " << nearest_id;
   }
-  std::sort(distances.begin(), distances.end());
-  const size_t mid = distances.size() / 2;
-  const double median =
-      distances.size() % 2 ? distances[mid] : (distances[mid - 1] + distances[mid]) / 2;
-  std::printf("median distance %.2f dB\n", median);
-  EXPECT_GE(median, median_spectral_distance_db);
+  std::printf("median distance %.2f dB\n", neighbours.median_db);
+  EXPECT_GE(neighbours.median_db, median_spectral_distance_db);
 }
 
 }  // namespace

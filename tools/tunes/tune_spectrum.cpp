@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace volmira {
 namespace {
@@ -100,6 +101,31 @@ double spectral_distance(const BandShares& a, const BandShares& b) {
   double squares = 0;
   for (size_t i = 0; i < a.size(); ++i) squares += (a[i] - b[i]) * (a[i] - b[i]);
   return std::sqrt(squares / static_cast<double>(a.size()));
+}
+
+SpectralNeighbours spectral_neighbours(const std::vector<BandShares>& colours) {
+  SpectralNeighbours found;
+  for (size_t i = 0; i < colours.size(); ++i) found.nearest.push_back(i);
+  found.nearest_db.assign(colours.size(), 1e9);
+  std::vector<double> distances;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    for (size_t j = i + 1; j < colours.size(); ++j) {
+      const double d = spectral_distance(colours[i], colours[j]);
+      distances.push_back(d);
+      for (auto [a, b] : {std::pair{i, j}, std::pair{j, i}}) {
+        if (d < found.nearest_db[a]) {
+          found.nearest_db[a] = d;
+          found.nearest[a] = b;
+        }
+      }
+    }
+  }
+  if (distances.empty()) return found;
+  std::sort(distances.begin(), distances.end());
+  const size_t mid = distances.size() / 2;
+  found.median_db =
+      distances.size() % 2 ? distances[mid] : (distances[mid - 1] + distances[mid]) / 2;
+  return found;
 }
 
 }  // namespace volmira

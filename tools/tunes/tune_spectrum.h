@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,16 @@ BandShares band_shares(const std::vector<uint8_t>& sound);
 // The distance of two tunes' colours: the RMS over the bands of their shares'
 // difference, in dB.
 double spectral_distance(const BandShares& a, const BandShares& b);
+
+// Of a set of tunes' colours: each one's nearest other and the median distance
+// over every pair. A colour without another is its own nearest at 1e9 dB, and
+// without a pair the median is 0.
+struct SpectralNeighbours {
+  std::vector<size_t> nearest;     // the index of each colour's nearest other
+  std::vector<double> nearest_db;  // the distance to it
+  double median_db = 0;
+};
+SpectralNeighbours spectral_neighbours(const std::vector<BandShares>& colours);
 
 // The nominal centre of band b (0 is 25 Hz, 29 is 20 kHz).
 double band_centre_hz(int band);

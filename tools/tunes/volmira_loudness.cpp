@@ -150,26 +150,16 @@ void measure(Report& report, int histories) {
   }
 }
 
-// The spectral distances of every pair: each tune's nearest, and the median.
+// Each tune's nearest colour among the others; gives the median distance of all pairs.
 double find_nearest(std::vector<Report>& reports) {
-  std::vector<double> distances;
-  for (Report& a : reports) a.nearest_db = 1e9;
+  std::vector<BandShares> colours;
+  for (const Report& r : reports) colours.push_back(r.bands);
+  const SpectralNeighbours neighbours = spectral_neighbours(colours);
   for (size_t i = 0; i < reports.size(); ++i) {
-    for (size_t j = i + 1; j < reports.size(); ++j) {
-      const double d = spectral_distance(reports[i].bands, reports[j].bands);
-      distances.push_back(d);
-      for (auto [a, b] : {std::pair{i, j}, std::pair{j, i}}) {
-        if (d < reports[a].nearest_db) {
-          reports[a].nearest_db = d;
-          reports[a].nearest_id = reports[b].id;
-        }
-      }
-    }
+    reports[i].nearest_db = neighbours.nearest_db[i];
+    reports[i].nearest_id = reports[neighbours.nearest[i]].id;
   }
-  if (distances.empty()) return 0;
-  std::sort(distances.begin(), distances.end());
-  const size_t mid = distances.size() / 2;
-  return distances.size() % 2 ? distances[mid] : (distances[mid - 1] + distances[mid]) / 2;
+  return neighbours.median_db;
 }
 
 void print(const Report& r) {
