@@ -116,28 +116,38 @@ void SdlSoundDevice::keep_output() {
   std::unique_lock lock(keeper_mutex_);
   for (;;) {
     keeper_signal_.wait(lock, [this] { return lost_ || closing_; });
-    while (!closing_) {
+    if (closing_) return;
+    lock.unlock();
+    close_lost();
+    lock.lock();
+    // From here on a report is of the output about to open: one of the lost output
+    // is stale, and a loss of the new one reported at once is kept for the next turn.
+    lost_ = false;
+    ++generation_;
+    for (;;) {
+      if (closing_) return;
       lock.unlock();
       const bool reopened = reopen();
       lock.lock();
       if (reopened) break;
       keeper_signal_.wait_for(lock, std::chrono::seconds(1), [this] { return closing_; });
     }
-    if (closing_) return;
-    lost_ = false;
-    ++generation_;
   }
+}
+
+// Once closed, the lost output's thread has ended: nothing of it plays or reports.
+void SdlSoundDevice::close_lost() {
+  const SDL_AudioDeviceID lost = device_.exchange(0);
+  if (lost != 0) SDL_CloseAudioDevice(lost);
+  lead_in_ = lead_in_bytes;
+  consumed_ = false;
 }
 
 // SDL reaches a sound server through the connection its audio start made, which a
 // server's end leaves dead: every try starts SDL's audio anew, with the driver the
 // first output had, so that another one never takes its place meanwhile.
 bool SdlSoundDevice::reopen() {
-  const SDL_AudioDeviceID lost = device_.exchange(0);
-  if (lost != 0) SDL_CloseAudioDevice(lost);
   SDL_AudioQuit();
-  lead_in_ = lead_in_bytes;
-  consumed_ = false;
   return SDL_AudioInit(driver_.c_str()) == 0 && open_device();
 }
 

@@ -57,6 +57,7 @@ class SdlSoundDevice : public SoundDevice {
   void report_lost(uint32_t generation);
   // The reconnecting thread: waits for a loss, then reopens until it succeeds.
   void keep_output();
+  void close_lost();
   bool reopen();
 
   static void SDLCALL pull(void* device, Uint8* stream, int length);
@@ -82,7 +83,7 @@ class SdlSoundDevice : public SoundDevice {
   std::condition_variable played_signal_;
   bool wake_pending_ = false;
 
-  // Which output is open: one more at every reopening.
+  // Which output is open: one more once the lost one is closed.
   std::atomic<uint32_t> generation_{0};
   std::atomic<bool> consumed_{false};  // the output open now has played a buffer
   std::string driver_;                 // SDL's audio driver that opened the first output
