@@ -167,11 +167,11 @@ void SDLCALL SdlSoundDevice::pull(void* device, Uint8* stream, int length) {
 void SdlSoundDevice::fill(Uint8* stream, uint32_t length) {
   std::array<SoundBuffer*, max_queued> finished;
   uint32_t finished_count = 0;
-  const uint32_t quiet = std::min(length, lead_in_);
+  const uint32_t quiet = std::min(length, lead_in_.load(std::memory_order_relaxed));
   std::memset(stream, silence_, quiet);
   stream += quiet;
   length -= quiet;
-  lead_in_ -= quiet;
+  lead_in_.fetch_sub(quiet, std::memory_order_relaxed);
   uint32_t played = played_.load(std::memory_order_relaxed);
   while (length > 0 && played != written_.load(std::memory_order_acquire)) {
     SoundBuffer& buffer = *queued_[played % max_queued];

@@ -76,7 +76,7 @@ class SdlSoundDevice : public SoundDevice {
   std::atomic<uint32_t> written_{0};  // buffers ever written
   std::atomic<uint32_t> played_{0};   // buffers ever played
   uint32_t offset_ = 0;               // bytes of the oldest unplayed buffer already taken
-  uint32_t lead_in_ = 0;              // bytes of silence a reopened output plays first
+  std::atomic<uint32_t> lead_in_{0};  // bytes of silence a reopened output plays first
   // Held only to set `done` or `wake_pending_` and to test them before waiting, so
   // a wake-up is never lost.
   std::mutex played_mutex_;
