@@ -11,14 +11,6 @@
 
 namespace volmira {
 
-// The desktop platform on Win32: a borderless popup of its own window class, GDI
-// drawing through a 32-bit top-down DIB section selected into a memory DC, the
-// millisecond clocks of the system and the multimedia timer, and message boxes.
-//
-// The window procedure answers each message at once, with the results the
-// application gives them, and keeps it for `peek_message`, which hands the
-// application every message the window received, in order, before it reads the
-// next from the queue.
 // UTF-8 of a wide text of the system, such as a path.
 std::string utf8_of(const wchar_t* text);
 
@@ -27,6 +19,14 @@ std::string utf8_of(const wchar_t* text);
 // takes them as a drop.
 constexpr ULONG_PTR handed_files_mark = 0x566F6C6D;  // "Volm"
 
+// The desktop platform on Win32: a borderless popup of its own window class, GDI
+// drawing through a 32-bit top-down DIB section selected into a memory DC, the
+// millisecond clocks of the system and the multimedia timer, and message boxes.
+//
+// The window procedure answers each message at once, with the results the
+// application gives them, and keeps it for `peek_message`, which hands the
+// application every message the window received, in order, before it reads the
+// next from the queue.
 class Win32Platform : public Platform {
  public:
   explicit Win32Platform(SoundDevice& sound_device);
