@@ -181,10 +181,6 @@ std::unique_ptr<TuneList> file_playlist(const std::vector<std::string>& paths,
   return builder.take();
 }
 
-}  // namespace volmira
-
-namespace volmira {
-
 std::unique_ptr<TuneList> reported_file_playlist(const std::vector<std::string>& paths,
                                                  const char* program) {
   std::vector<std::string> messages;
