@@ -114,23 +114,14 @@ int position_property(sd_bus*, const char*, const char*, const char*, sd_bus_mes
   return sd_bus_message_append(reply, "x", bus_of(userdata).position_us());
 }
 
-// One entry of the metadata dictionary: a key and a variant of one basic value.
-template <typename Value>
-int append_entry(sd_bus_message* reply, const char* key, const char* type, Value value) {
+// One entry of the metadata dictionary: a key and a variant of one value, given as
+// sd_bus_message_append takes it for `type`.
+template <typename... Value>
+int append_entry(sd_bus_message* reply, const char* key, const char* type, Value... value) {
   int r = sd_bus_message_open_container(reply, 'e', "sv");
   if (r >= 0) r = sd_bus_message_append(reply, "s", key);
   if (r >= 0) r = sd_bus_message_open_container(reply, 'v', type);
-  if (r >= 0) r = sd_bus_message_append(reply, type, value);
-  if (r >= 0) r = sd_bus_message_close_container(reply);
-  if (r >= 0) r = sd_bus_message_close_container(reply);
-  return r;
-}
-
-int append_artists(sd_bus_message* reply, const char* artist) {
-  int r = sd_bus_message_open_container(reply, 'e', "sv");
-  if (r >= 0) r = sd_bus_message_append(reply, "s", "xesam:artist");
-  if (r >= 0) r = sd_bus_message_open_container(reply, 'v', "as");
-  if (r >= 0) r = sd_bus_message_append(reply, "as", 1, artist);
+  if (r >= 0) r = sd_bus_message_append(reply, type, value...);
   if (r >= 0) r = sd_bus_message_close_container(reply);
   if (r >= 0) r = sd_bus_message_close_container(reply);
   return r;
@@ -142,7 +133,8 @@ int append_tune(sd_bus_message* reply, const NowPlaying& tune) {
   int r = append_entry(reply, "mpris:trackid", "o", track.c_str());
   if (r >= 0) r = append_entry(reply, "mpris:length", "x", length);
   if (r >= 0) r = append_entry(reply, "xesam:title", "s", tune.title);
-  if (r >= 0 && tune.artist[0] != '\0') r = append_artists(reply, tune.artist);
+  if (r >= 0 && tune.artist[0] != '\0')
+    r = append_entry(reply, "xesam:artist", "as", 1, tune.artist);
   if (r >= 0 && tune.album[0] != '\0') r = append_entry(reply, "xesam:album", "s", tune.album);
   if (r >= 0) r = append_entry(reply, "mpris:artUrl", "s", art_url);
   return r;
