@@ -1,5 +1,6 @@
 #include "platform/win32_sound_device.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -145,19 +146,16 @@ void Win32SoundDevice::try_reopen() {
 }
 
 void Win32SoundDevice::rewrite_queued() {
-  std::array<bool, max_buffers> rewritten{};
-  while (!lost_) {
-    size_t oldest = max_buffers;
-    for (size_t i = 0; i < max_buffers; ++i) {
-      if (!slots_[i].queued || rewritten[i]) continue;
-      if (oldest == max_buffers ||
-          static_cast<int32_t>(slots_[i].order - slots_[oldest].order) < 0) {
-        oldest = i;
-      }
-    }
-    if (oldest == max_buffers) return;
-    rewritten[oldest] = true;
-    WAVEHDR& header = slots_[oldest].header;
+  std::array<Slot*, max_buffers> waiting_first{};
+  for (size_t i = 0; i < max_buffers; ++i) waiting_first[i] = &slots_[i];
+  // The queued slots first, in the order they were written.
+  std::sort(waiting_first.begin(), waiting_first.end(), [](const Slot* a, const Slot* b) {
+    if (!a->queued || !b->queued) return a->queued && !b->queued;
+    return static_cast<int32_t>(a->order - b->order) < 0;
+  });
+  for (Slot* slot : waiting_first) {
+    if (!slot->queued || lost_) return;
+    WAVEHDR& header = slot->header;
     header.dwFlags = 0;
     if (unless_lost(waveOutPrepareHeader(device_, &header, sizeof header)) == MMSYSERR_NOERROR &&
         !lost_) {
