@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,7 +73,7 @@ int quit_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
 int key_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
   const char* member = sd_bus_message_get_member(call);
   for (const KeyMethod& method : key_methods) {
-    if (std::string(method.member) == member) bus_of(userdata).remote->press_key(method.key);
+    if (std::strcmp(method.member, member) == 0) bus_of(userdata).remote->press_key(method.key);
   }
   return answer(call);
 }
