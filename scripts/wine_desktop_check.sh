@@ -155,8 +155,9 @@ if wait_for 60 window_with_geometry; then
   moved=no
   wait_for_show && moved=yes
   check "the show moves" "$moved" yes
-  # Enough sound to compare before the click changes the tune.
-  wait_for 30 sh -c "[ \$(stat -c %s '$work/played.raw') -ge $((176400 * 6)) ]" || true
+  # Enough sound to compare before the click changes the tune, counted from when
+  # the show runs: what was recorded before that is Wine's start-up silence.
+  wait_recorded "$work/played.raw" 6 || true
   first=no
   wait_for 20 title_shown "$work/first-title.png" && first=yes
   check "first tune's title shown" "$first" yes
@@ -282,14 +283,17 @@ if wait_for 60 window_with_geometry; then
   shown=no
   wait_for 20 title_shown "$work/first-title.png" && shown=yes
   check "volmira.exe FILE: the file's title shown" "$shown" yes
-  wait_for 30 sh -c "[ \$(stat -c %s '$work/files.raw') -ge $((176400 * 4)) ]" || true
+  wait_recorded "$work/files.raw" 4 || true
   dropped=no
   build/tests/e2e/xdnd_drop "$window" "$work/levels.ym" "$work/second.psg" && dropped=yes
+  dropped_at=$(recorded_bytes "$work/files.raw")
   check "the window takes a drop" "$dropped" yes
   shown=no
   wait_for 20 title_shown "$work/levels-title.png" && shown=yes
   check "the first dropped file's title shown" "$shown" yes
-  wait_for 30 sh -c "[ \$(stat -c %s '$work/files.raw') -ge $((176400 * 8)) ]" || true
+  # Ten seconds of the dropped file: Wine's output may skip under load, and a second
+  # of it between two skips must be found.
+  wait_for 40 grown_to "$work/files.raw" $((dropped_at + 10 * 176400)) || true
   escape_ends_it
 else
   no_window "window appeared with files"
