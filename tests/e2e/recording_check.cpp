@@ -176,38 +176,28 @@ int main(int argc, char** argv) {
       rendered_from = (played / frame_words + 1) * frame_words;
       from = tune_start + shift + rendered_from;
       run = follow(recording, from, rendering, rendered_from, gaps_allowed, gaps);
-    } else if (kind == "at-once" || kind == "after-silence") {
-      const size_t sound = first_sound(rendering);
+    } else if (kind == "at-once" || kind == "after-silence" || kind == "follows") {
+      // A tune whose sound is its levels alone is compared from its second buffer:
+      // the levels before it still reach into its first.
+      const bool follows = kind == "follows";
+      const size_t sound = follows ? frame_words : first_sound(rendering);
       const size_t found = find_start(recording, covered, rendering, sound);
       if (found == recording.size())
         fail(file + " does not start after recorded word " + std::to_string(covered));
       tune_start = found - sound;
       shift = 0;
       // The previous run may reach into the new tune's silent first buffer.
-      if (covered < tune_start && !silent(recording, covered, tune_start)) {
+      if (!follows && covered < tune_start && !silent(recording, covered, tune_start)) {
         fail("sound that no rendering explains between words " + std::to_string(covered) + " and " +
              std::to_string(tune_start));
       }
-      if (kind == "at-once" && covered > 0 && tune_start > covered + at_once_slack) {
-        fail(file + " starts " + std::to_string(tune_start - covered) +
-             " silent words after the previous step");
-      }
-      from = found;
-      rendered_from = sound;
-      run = follow(recording, found, rendering, sound, gaps_allowed, gaps);
-    } else if (kind == "follows") {
-      const size_t found = find_start(recording, covered, rendering, frame_words);
-      if (found == recording.size())
-        fail(file + " does not follow after recorded word " + std::to_string(covered));
-      tune_start = found - frame_words;
-      shift = 0;
-      if (covered > 0 && tune_start > covered + at_once_slack) {
+      if (kind != "after-silence" && covered > 0 && tune_start > covered + at_once_slack) {
         fail(file + " starts " + std::to_string(tune_start - covered) +
              " words after the previous step");
       }
       from = found;
-      rendered_from = frame_words;
-      run = follow(recording, found, rendering, frame_words, gaps_allowed, gaps);
+      rendered_from = sound;
+      run = follow(recording, found, rendering, sound, gaps_allowed, gaps);
     } else if (kind == "resumed") {
       from = first_sound(recording, covered);
       if (from == recording.size())
