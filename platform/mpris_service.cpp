@@ -65,9 +65,12 @@ int raise_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
   return answer(call);
 }
 
+// Answered before the key is pressed: the program may end before this thread
+// would get to the answer, which the caller then never has.
 int quit_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
+  const int answered = answer(call);
   bus_of(userdata).remote->press_key(key_escape);
-  return answer(call);
+  return answered;
 }
 
 int key_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
