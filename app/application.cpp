@@ -62,6 +62,10 @@ void Application::run_parts() {
   }
 }
 
+void Application::draw_parts() {
+  for (int32_t i = 0; i < part_count; ++i) parts[i]->draw();
+}
+
 bool Application::frame_due() {
   const uint32_t elapsed = platform.time_ms() - pacing_origin;
   if (elapsed < frame_interval_ms) return false;

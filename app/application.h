@@ -45,6 +45,9 @@ class Application : public ShowHost {
   bool run_turn();
   void idle_tick();
   void run_parts();
+  // Every part draws what its last show frame left undrawn: before each paint,
+  // and before a snapshot of the skin.
+  void draw_parts();
   bool frame_due() override;
   // How long the loop may pause after an idle tick: until the pacing grants the
   // next show frame, 0 when it is due already.
@@ -71,6 +74,8 @@ class Application : public ShowHost {
   void blit_button(const PixelImage& strip, int image, int32_t x, int32_t y);
 
   // --- ShowHost
+  // Each paint asks the parts for their pictures first.
+  bool asks_for_pictures() override { return true; }
   ControlFlags& controls() override { return control_flags; }
   PixelImage& skin() override { return skin_framebuffer; }
 

@@ -38,7 +38,7 @@ void ScriptedRun::tick() {
   if (frame == last_frame_) return;
   last_frame_ = frame;
   if (std::count(options_.snapshots.begin(), options_.snapshots.end(), frame) > 0)
-    snapshot_(frame, host_.skin());
+    snapshot_(frame, host_.drawn_skin());
   if (frame == options_.frames) {
     deliver_({MessageKind::close});
   } else {

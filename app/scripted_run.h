@@ -18,9 +18,15 @@ class FrameCountingHost : public ShowHost {
   explicit FrameCountingHost(Application& app) : app_(app) {}
 
   bool frame_due() override;
+  bool asks_for_pictures() override { return app_.asks_for_pictures(); }
   ControlFlags& controls() override { return app_.controls(); }
   PixelImage& skin() override { return app_.skin(); }
   uint32_t frames() const { return frames_; }
+  // The skin as a paint would show it now.
+  PixelImage& drawn_skin() {
+    app_.draw_parts();
+    return app_.skin();
+  }
 
  private:
   Application& app_;

@@ -91,6 +91,7 @@ MessageResult Application::handle_message(const Message& message) {
 }
 
 void Application::paint() {
+  draw_parts();
   platform.present(skin_framebuffer.pixels.data(), skin_framebuffer.width, skin_framebuffer.height);
   button_feedback_step();
 }

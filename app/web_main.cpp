@@ -38,6 +38,7 @@ class PageShowHost : public volmira::ShowHost {
     if (transport_) transport_->transport_step();
     return false;
   }
+  bool asks_for_pictures() override { return host_.asks_for_pictures(); }
   volmira::ControlFlags& controls() override { return host_.controls(); }
   volmira::PixelImage& skin() override { return host_.skin(); }
 

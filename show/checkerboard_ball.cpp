@@ -58,10 +58,18 @@ void CheckerboardBall::load_ball_frames() {
 }
 
 void CheckerboardBall::draw_checkerboard(uint32_t* canvas, const SineTables& tables) {
+  step_checkerboard();
+  paint_checkerboard(canvas, tables);
+}
+
+void CheckerboardBall::step_checkerboard() {
   check_shift_acc = static_cast<float>(static_cast<double>(check_shift_acc) + 0.5);
+  check_size_phase += 2;
+}
+
+void CheckerboardBall::paint_checkerboard(uint32_t* canvas, const SineTables& tables) const {
   const uint8_t i = ceil_index(check_shift_acc);
   const int stripe_row = (static_cast<int>(tables.wave_table[i]) >> 1) & (stripe_rows - 1);
-  check_size_phase += 2;
   const int band = static_cast<int>(tables.check_size_table[check_size_phase]);
 
   const uint32_t* row_a = stripes_a.data() + stripe_row * canvas_width;
@@ -89,8 +97,16 @@ void CheckerboardBall::move_ball() {
 }
 
 void CheckerboardBall::draw_ball(uint32_t* canvas, const SineTable& bounce_table) {
+  step_ball();
+  paint_ball(canvas, bounce_table);
+}
+
+void CheckerboardBall::step_ball() {
   ++ball_bounce_phase;
   move_ball();
+}
+
+void CheckerboardBall::paint_ball(uint32_t* canvas, const SineTable& bounce_table) const {
   const int top = static_cast<int>(bounce_table[ball_bounce_phase]);
   int f = (ball_x >> 1) & 7;
   if (f == image_count) f = 0;

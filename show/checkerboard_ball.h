@@ -33,10 +33,18 @@ struct CheckerboardBall {
   static void build_stripes(std::vector<uint32_t>& stripes, uint8_t pattern);
   // Expands the 1-bit ball frames of asset 134.
   void load_ball_frames();
-  // Fills every canvas row from the stripe sets.
+  // One show frame of the board: the step, then every canvas row.
   void draw_checkerboard(uint32_t* canvas, const SineTables& tables);
-  // Moves the ball and draws it, masked, over the canvas.
+  // One show frame of the ball: the step, then the ball over the canvas.
   void draw_ball(uint32_t* canvas, const SineTable& bounce_table);
+  // Slides the columns and pulses the bands on by one frame.
+  void step_checkerboard();
+  // Fills every canvas row from the stripe sets, as the board now stands.
+  void paint_checkerboard(uint32_t* canvas, const SineTables& tables) const;
+  // Rolls and bounces the ball on by one frame.
+  void step_ball();
+  // Draws the ball where it now is, masked, over the canvas.
+  void paint_ball(uint32_t* canvas, const SineTable& bounce_table) const;
 
   std::vector<uint32_t> stripes_a;
   std::vector<uint32_t> stripes_b;

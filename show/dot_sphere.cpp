@@ -37,9 +37,17 @@ void DotSphere::build_sphere() {
 }
 
 void DotSphere::draw_dot_sphere(uint32_t* canvas) {
-  const double pi = pi_f;
+  step_dot_sphere();
+  paint_dot_sphere(canvas);
+}
+
+void DotSphere::step_dot_sphere() {
   sphere_zoom_acc = static_cast<float>(static_cast<double>(sphere_zoom_acc) + 0.5);
   sphere_spin_acc = static_cast<float>(static_cast<double>(sphere_spin_acc) + 0.7);
+}
+
+void DotSphere::paint_dot_sphere(uint32_t* canvas) {
+  const double pi = pi_f;
   const float scale = static_cast<float>(3 * std::sin(2 * pi * sphere_zoom_acc / 512) + 3.3);
   const double beta = pi * sphere_spin_acc / 512;
   // The angles are held as float, but their cosines and sines are taken in double:

@@ -14,9 +14,13 @@ struct DotSphere {
 
   // Fills the model points.
   void build_sphere();
-  // Moves the sphere on and draws the dots facing the viewer into a canvas the
-  // caller has cleared.
+  // One show frame: the step, then the dots.
   void draw_dot_sphere(uint32_t* canvas);
+  // Turns and swells the sphere on by one frame.
+  void step_dot_sphere();
+  // Projects the sphere as it now stands and draws the dots facing the viewer
+  // into a canvas the caller has cleared.
+  void paint_dot_sphere(uint32_t* canvas);
 
   std::array<double, point_count> sphere_x{};
   std::array<double, point_count> sphere_y{};

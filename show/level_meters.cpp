@@ -28,9 +28,21 @@ void draw_bar(uint32_t* canvas, int x, int level) {
 }  // namespace
 
 void draw_level_meters(uint32_t* canvas, const std::atomic<uint8_t>* registers) {
+  paint_level_meters(canvas, read_meter_levels(registers));
+}
+
+MeterLevels read_meter_levels(const std::atomic<uint8_t>* registers) {
+  MeterLevels levels{};
   for (int channel = 0; channel < 3; ++channel) {
-    const int level = registers[first_amplitude_register + channel].load() & fixed_level_mask;
-    if (level != 0) draw_bar(canvas, first_bar_column + bar_width * channel, level);
+    levels[channel] = registers[first_amplitude_register + channel].load() & fixed_level_mask;
+  }
+  return levels;
+}
+
+void paint_level_meters(uint32_t* canvas, const MeterLevels& levels) {
+  for (int channel = 0; channel < 3; ++channel) {
+    if (levels[channel] != 0)
+      draw_bar(canvas, first_bar_column + bar_width * channel, levels[channel]);
   }
 }
 

@@ -27,7 +27,11 @@ void RasterBars::build_bar_template(uint32_t start, uint32_t step) {
 }
 
 void RasterBars::draw_raster_bars(uint32_t* canvas, const SineTable& bar_wave) {
-  ++bar_phase;
+  step_raster_bars();
+  paint_raster_bars(canvas, bar_wave);
+}
+
+void RasterBars::paint_raster_bars(uint32_t* canvas, const SineTable& bar_wave) const {
   // Every template row is one colour and later bars cover earlier ones, so each
   // canvas row is filled once, with the colour of the last bar that covers it.
   std::array<uint32_t, canvas_height> row_colour;

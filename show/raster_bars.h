@@ -21,8 +21,13 @@ struct RasterBars {
   // Fills the template: `start` plus `step` per row up to row 8, then back down;
   // whole-word arithmetic, so carries cross the colour channels.
   void build_bar_template(uint32_t start, uint32_t step);
-  // Moves the wave on by one entry and draws the 32 bars into the canvas.
+  // One show frame: the step, then the bars.
   void draw_raster_bars(uint32_t* canvas, const SineTable& bar_wave);
+  // Moves the wave on by one entry.
+  void step_raster_bars() { ++bar_phase; }
+  // Draws the 32 bars where the wave now puts them. Rows no bar covers keep what
+  // they held, so each picture builds on the one before.
+  void paint_raster_bars(uint32_t* canvas, const SineTable& bar_wave) const;
 
   std::vector<uint32_t> bar_template;
   uint8_t bar_phase = 37;

@@ -53,10 +53,16 @@ void Rotozoomer::load_texture() {
 }
 
 void Rotozoomer::draw_rotozoomer(uint32_t* canvas) {
+  step_rotozoomer();
+  paint_rotozoomer(canvas);
+}
+
+void Rotozoomer::step_rotozoomer() {
   roto_angle_acc = static_cast<float>(static_cast<double>(roto_angle_acc) + 1.0);
   const double pi = pi_f;
-  const auto angle = static_cast<int32_t>(angle_swing * std::sin(pi * roto_angle_acc / 1024));
-  rotozoom(canvas, texture.pixels.data(), roto_scroll, roto_scroll, angle, roto_zoom);
+  picture_angle = static_cast<int32_t>(angle_swing * std::sin(pi * roto_angle_acc / 1024));
+  picture_scroll = roto_scroll;
+  picture_zoom = roto_zoom;
   roto_zoom = roto_zoom_step + roto_zoom;
   if (++roto_scroll > texture_size) roto_scroll = 1;
   if (roto_zoom > zoom_top) {
@@ -64,6 +70,11 @@ void Rotozoomer::draw_rotozoomer(uint32_t* canvas) {
   } else if (roto_zoom < zoom_bottom) {
     roto_zoom_step = zoom_step;
   }
+}
+
+void Rotozoomer::paint_rotozoomer(uint32_t* canvas) const {
+  rotozoom(canvas, texture.pixels.data(), picture_scroll, picture_scroll, picture_angle,
+           picture_zoom);
 }
 
 }  // namespace volmira

@@ -19,8 +19,13 @@ struct Rotozoomer {
                        int32_t angle, double zoom);
   // Decodes the 128 × 128 texture of asset 142 into 0x00RRGGBB pixels.
   void load_texture();
-  // Draws one frame with the current angle, zoom and offset, then moves them on.
+  // One show frame: the step, then the canvas.
   void draw_rotozoomer(uint32_t* canvas);
+  // Turns the angle on, takes the frame's angle, zoom and offset for its picture,
+  // then moves the zoom and the offset on.
+  void step_rotozoomer();
+  // Fills the canvas with the picture of the last step.
+  void paint_rotozoomer(uint32_t* canvas) const;
 
   PixelImage texture;
 
@@ -28,6 +33,11 @@ struct Rotozoomer {
   int32_t roto_scroll = 0;
   double roto_zoom = 0.0;
   double roto_zoom_step = 0.01;
+
+  // What the last step's picture shows.
+  int32_t picture_angle = 0;
+  int32_t picture_scroll = 0;
+  double picture_zoom = 0.0;
 };
 
 }  // namespace volmira

@@ -11,6 +11,10 @@ class ShowHost {
  public:
   virtual ~ShowHost() = default;
   virtual bool frame_due() = 0;
+  // True when the host has every part draw (ShowPart::draw) before it shows the
+  // skin, at each paint and snapshot: a show frame need then only move the show
+  // on, and the pictures no paint shows are never made.
+  virtual bool asks_for_pictures() { return false; }
   virtual ControlFlags& controls() = 0;
   virtual PixelImage& skin() = 0;
 };

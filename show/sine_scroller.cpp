@@ -52,9 +52,13 @@ const uint32_t* SineScroller::glyph_of(uint8_t character) const {
 }
 
 void SineScroller::draw_scroller(uint32_t* canvas, const SineTable& wave_table) {
+  step_scroller();
+  paint_scroller(canvas, wave_table);
+}
+
+void SineScroller::step_scroller() {
   ++scroll_wave_phase;
   if (--scroll_offset < 0) shift_line();
-  draw_slots(canvas, wave_table);
 }
 
 void SineScroller::shift_line() {
@@ -74,7 +78,7 @@ void SineScroller::take_next_character(GlyphSlot& entering) {
   entering.glyph = glyph_of(entering.character);
 }
 
-void SineScroller::draw_slots(uint32_t* canvas, const SineTable& wave_table) const {
+void SineScroller::paint_scroller(uint32_t* canvas, const SineTable& wave_table) const {
   uint8_t d = scroll_wave_phase + scroll_slots[0].phase_step;
   for (int k = 0; k < slot_count; ++k) {
     const GlyphSlot& slot = scroll_slots[k];

@@ -35,9 +35,12 @@ struct SineScroller {
   void load_big_font();
   // Puts the space, with phase step 0, into every slot.
   void init_scroll_slots();
-  // Moves the line on by one column (taking the next letter every 25 frames) and
-  // draws it over the canvas.
+  // One show frame: the step, then the line over the canvas.
   void draw_scroller(uint32_t* canvas, const SineTable& wave_table);
+  // Moves the line on by one column, taking the next letter every 25 frames.
+  void step_scroller();
+  // Draws the line where it now is over the canvas.
+  void paint_scroller(uint32_t* canvas, const SineTable& wave_table) const;
 
   std::vector<uint32_t> big_font;
   std::array<GlyphSlot, slot_count> scroll_slots{};
@@ -51,7 +54,6 @@ struct SineScroller {
   const uint32_t* glyph_of(uint8_t character) const;
   void shift_line();
   void take_next_character(GlyphSlot& entering);
-  void draw_slots(uint32_t* canvas, const SineTable& wave_table) const;
 };
 
 }  // namespace volmira

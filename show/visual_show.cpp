@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "show/level_meters.h"
-
 namespace volmira {
 
 namespace {
@@ -21,6 +19,11 @@ constexpr uint32_t bar_template_step = 0x00101014;
 // Complementary patterns, so the two stripe sets exchange blue and black.
 constexpr uint8_t stripes_a_pattern = 0xF0;
 constexpr uint8_t stripes_b_pattern = 0x0F;
+
+// The raster bars fill only the rows their bars cover and leave the others as the
+// last picture left them: theirs is the one effect whose picture builds on the
+// one before. Every other effect sets each pixel (the dot sphere clears first).
+constexpr uint8_t raster_bars_effect = 0;
 
 }  // namespace
 
@@ -53,15 +56,34 @@ void VisualShow::precompute_effects() {
 
 void VisualShow::tick() {
   if (!host_.frame_due()) return;
+  step_frame();
+  picture_pending_ = true;
+  // A picture the next frame draws over is needed whether or not it is shown.
+  if (!host_.asks_for_pictures() || effect_index == raster_bars_effect) draw_picture();
+}
+
+void VisualShow::draw() {
+  if (picture_pending_) draw_picture();
+}
+
+void VisualShow::step_frame() {
   count_down_to_transition();
   transport->transport_step();
   slider.info_slider_step(tables.ease_table, host_.skin());
-  run_effect();
+  step_effect();
   run_transition();
-  // The scroller and the meters draw after the blanking, so they stay visible
-  // through a transition.
-  scroller.draw_scroller(canvas.data(), tables.wave_table);
-  draw_level_meters(canvas.data(), player->registers);
+  scroller.step_scroller();
+  picture_levels_ = read_meter_levels(player->registers);
+}
+
+// The blanking runs after the effect and before the scroller and the meters, so
+// these two stay visible through a transition.
+void VisualShow::draw_picture() {
+  picture_pending_ = false;
+  paint_effect();
+  blank_quadrants(picture_blanked_);
+  scroller.paint_scroller(canvas.data(), tables.wave_table);
+  paint_level_meters(canvas.data(), picture_levels_);
   compose();
 }
 
@@ -73,24 +95,46 @@ void VisualShow::count_down_to_transition() {
   }
 }
 
-void VisualShow::run_effect() {
+void VisualShow::step_effect() {
+  picture_effect_ = effect_index;
   switch (effect_index) {
     case 0:
-      raster_bars.draw_raster_bars(canvas.data(), tables.bar_wave);
+      raster_bars.step_raster_bars();
       break;
     case 1:
-      checkerboard_ball.draw_checkerboard(canvas.data(), tables);
-      checkerboard_ball.draw_ball(canvas.data(), tables.bounce_table);
+      checkerboard_ball.step_checkerboard();
+      checkerboard_ball.step_ball();
       break;
     case 2:
-      xor_rings.draw_xor_rings(canvas.data(), tables.wave_table);
+      xor_rings.step_xor_rings();
+      break;
+    case 3:
+      dot_sphere.step_dot_sphere();
+      break;
+    case 4:
+      rotozoomer.step_rotozoomer();
+      break;
+  }
+}
+
+void VisualShow::paint_effect() {
+  switch (picture_effect_) {
+    case 0:
+      raster_bars.paint_raster_bars(canvas.data(), tables.bar_wave);
+      break;
+    case 1:
+      checkerboard_ball.paint_checkerboard(canvas.data(), tables);
+      checkerboard_ball.paint_ball(canvas.data(), tables.bounce_table);
+      break;
+    case 2:
+      xor_rings.paint_xor_rings(canvas.data(), tables.wave_table);
       break;
     case 3:  // the dots draw on a cleared canvas
       clear_canvas();
-      dot_sphere.draw_dot_sphere(canvas.data());
+      dot_sphere.paint_dot_sphere(canvas.data());
       break;
     case 4:
-      rotozoomer.draw_rotozoomer(canvas.data());
+      rotozoomer.paint_rotozoomer(canvas.data());
       break;
   }
 }
@@ -103,9 +147,11 @@ bool VisualShow::quadrant_step_due() {
 
 // The old effect has drawn when the last quadrant closes; the opening phase then
 // starts in the same frame, so that frame blanks three quadrants and then all four.
+// The picture blanks the most quadrants the frame blanks: they include the others.
 void VisualShow::run_transition() {
+  picture_blanked_ = 0;
   if (transition_phase == closing) {
-    blank_quadrants(blanked_quadrants);
+    picture_blanked_ = blanked_quadrants;
     if (quadrant_step_due()) ++blanked_quadrants;
     if (blanked_quadrants == quadrant_count) {
       transition_phase = opening;
@@ -113,7 +159,7 @@ void VisualShow::run_transition() {
     }
   }
   if (transition_phase == opening) {
-    blank_quadrants(blanked_quadrants);
+    picture_blanked_ = std::max(picture_blanked_, blanked_quadrants);
     if (quadrant_step_due()) --blanked_quadrants;
     if (blanked_quadrants == 0) transition_phase = showing;
   }

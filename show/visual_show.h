@@ -7,6 +7,7 @@
 #include "show/checkerboard_ball.h"
 #include "show/dot_sphere.h"
 #include "show/info_slider.h"
+#include "show/level_meters.h"
 #include "show/raster_bars.h"
 #include "show/rotozoomer.h"
 #include "show/show_host.h"
@@ -24,7 +25,9 @@ namespace volmira {
 // the show draws from, creates the music player and starts the first tune; each
 // show frame runs the transport, the information slider, the current effect, the
 // quadrant transition between effects, the scroller and the level meters, and
-// then copies the effect canvas into the skin.
+// then copies the effect canvas into the skin. A frame is a step of the show's
+// state and a picture drawn from it; for a host that asks for pictures before it
+// shows the skin, the picture waits for that, unless the next frame draws over it.
 class VisualShow : public ShowPart {
  public:
   static constexpr int canvas_width = 256;
@@ -43,6 +46,8 @@ class VisualShow : public ShowPart {
 
   // Runs a show frame when the Application's pacing grants one; otherwise nothing.
   void tick() override;
+  // Draws the last show frame's picture if it waits to be drawn.
+  void draw() override;
 
   // Sets quadrants 0 to count − 1 of the canvas to black.
   void blank_quadrants(uint8_t count);
@@ -71,13 +76,21 @@ class VisualShow : public ShowPart {
 
  private:
   void precompute_effects();
+  void step_frame();
+  void draw_picture();
   void count_down_to_transition();
-  void run_effect();
+  void step_effect();
+  void paint_effect();
   void run_transition();
   // Counts a frame of the current quadrant; true when the next quadrant is due.
   bool quadrant_step_due();
 
   ShowHost& host_;
+  // What the last step left for its picture to show.
+  bool picture_pending_ = false;
+  uint8_t picture_effect_ = 0;
+  uint8_t picture_blanked_ = 0;
+  MeterLevels picture_levels_{};
 };
 
 }  // namespace volmira

@@ -60,11 +60,18 @@ void XorRings::draw_rings(std::vector<uint32_t>& image, uint32_t colour) {
 }
 
 void XorRings::draw_xor_rings(uint32_t* canvas, const SineTable& wave_table) {
+  step_xor_rings();
+  paint_xor_rings(canvas, wave_table);
+}
+
+void XorRings::step_xor_rings() {
   rings_a_row_acc = stepped(rings_a_row_acc, 0.45);
   rings_a_col_acc = stepped(rings_a_col_acc, -0.77);
   rings_b_row_acc = stepped(rings_b_row_acc, -0.5);
   rings_b_col_acc = stepped(rings_b_col_acc, 0.3);
+}
 
+void XorRings::paint_xor_rings(uint32_t* canvas, const SineTable& wave_table) const {
   const int top_a = window_offset(wave_table, rings_a_row_acc, window_top_base);
   const int left_a = window_offset(wave_table, rings_a_col_acc, window_left_base);
   const int top_b = window_offset(wave_table, rings_b_row_acc, window_top_base);

@@ -18,8 +18,12 @@ struct XorRings {
 
   // Draws twelve rings, 10 radii wide with gaps of 10, centred on (256, 256).
   static void draw_rings(std::vector<uint32_t>& image, uint32_t colour);
-  // Moves both windows on and fills the canvas with their exclusive or.
+  // One show frame: the step, then the canvas.
   void draw_xor_rings(uint32_t* canvas, const SineTable& wave_table);
+  // Moves both windows on.
+  void step_xor_rings();
+  // Fills the canvas with the exclusive or of the two windows where they now are.
+  void paint_xor_rings(uint32_t* canvas, const SineTable& wave_table) const;
 
   std::vector<uint32_t> rings_a;
   std::vector<uint32_t> rings_b;
