@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     image: null,
     shown: 0,         // where the pixels to draw start in the heap, in words
     drawPending: false,
+    inDisplayFrame: false,  // while the turns of a display frame run
     listening: null,  // ends every listener of this run at once
     wake: null,       // resumes the sound task from its sleep
     audio: null,      // the AudioContext
@@ -340,14 +341,17 @@ mergeInto(LibraryManager.library, {
     Module.volmiraTest = VolmiraWeb.test;
   },
 
-  // Paints come at every turn; the canvas shows the last one at the next display
-  // frame, and nothing while the tab is hidden. The pixels are read then, where the
-  // paint found them: between two turns they are what the next paint would show.
+  // In front a paint comes at every display frame and goes to the canvas there and
+  // then; a paint outside one (the virtual clock's, at every turn) shows at the next
+  // display frame, its pixels read then, where the paint found them: between two
+  // turns they are what the next paint would show. Nothing is drawn while the tab
+  // is hidden.
   volmira_web_present__deps: ['$VolmiraWeb'],
   volmira_web_present: function(pixels) {
     if (document.hidden) return;
     VolmiraWeb.shown = pixels >> 2;
-    VolmiraWeb.requestDraw();
+    if (VolmiraWeb.inDisplayFrame) VolmiraWeb.draw();
+    else VolmiraWeb.requestDraw();
   },
 
   volmira_web_hand_snapshot__deps: ['$VolmiraWeb'],
@@ -435,41 +439,67 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) { VolmiraWeb.wake = wakeUp; });
   },
 
-  // Real time: a turn per timer callback, after the pause the loop asked for (and
-  // seldom while the tab is hidden); the sound task also wakes whenever Web Audio
+  // Real time, in front: the turns due and a paint at every display frame; hidden, a
+  // turn per timer callback, seldom. The sound task also wakes whenever Web Audio
   // reports a frame played, which goes on in a background tab where timers slow
   // down. Virtual clock: turns back to back, each pause stepping the clock a
   // millisecond at a time with the sound task. Once the disk is closed the page
   // offers a fresh start.
   volmira_web_run_turns__deps: ['$VolmiraWeb'],
   volmira_web_run_turns: function(onVirtualClock) {
-    const channel = new MessageChannel();
-    const next = onVirtualClock ? function() { channel.port2.postMessage(0); } : function() {
-      const pause = _volmira_web_pause_ms();
-      setTimeout(turn, document.hidden ? Math.max(pause, VolmiraWeb.hiddenTurnMs) : pause);
-    };
-    function step() {
-      if (!_volmira_web_turn()) {
-        VolmiraWeb.end();
-        VolmiraWeb.test.done = true;
-        if (!onVirtualClock) Module.page.stopped();
-        return;
-      }
-      if (onVirtualClock) {
+    function finish() {
+      VolmiraWeb.end();
+      VolmiraWeb.test.done = true;
+      if (!onVirtualClock) Module.page.stopped();
+    }
+    if (onVirtualClock) {
+      const channel = new MessageChannel();
+      const step = function() {
+        if (!_volmira_web_turn()) return finish();
         for (let ms = _volmira_web_pause_ms(); ms > 0; ms--) {
           _volmira_web_step_clock();
           VolmiraWeb.resumeTaskIfDue();
         }
-      } else {
-        VolmiraWeb.resumeTaskIfDue();
-      }
-      next();
+        channel.port2.postMessage(0);
+      };
+      channel.port1.onmessage = function() { VolmiraWeb.guard(step); };
+      setTimeout(function() {
+        VolmiraWeb.guard(function() { _volmira_web_start_task(); step(); });
+      }, 0);
+      return;
     }
-    function turn() { VolmiraWeb.guard(step); }
-    channel.port1.onmessage = turn;
+    let frame = 0, timer = 0;  // the display frame or the timer awaited, at most one
+    const schedule = function() {
+      if (document.hidden) {
+        timer = setTimeout(hiddenTurn, Math.max(_volmira_web_pause_ms(), VolmiraWeb.hiddenTurnMs));
+      } else {
+        frame = requestAnimationFrame(displayFrame);
+      }
+    };
+    const run = function(turns) {
+      frame = timer = 0;
+      VolmiraWeb.guard(function() {
+        if (!turns()) return finish();
+        VolmiraWeb.resumeTaskIfDue();
+        schedule();
+      });
+    };
+    const hiddenTurn = function() { run(_volmira_web_turn); };
+    const displayFrame = function() {
+      VolmiraWeb.inDisplayFrame = true;
+      try { run(_volmira_web_animation_frame); } finally { VolmiraWeb.inDisplayFrame = false; }
+    };
+    // A display frame never comes to a hidden page, and the timer would keep the
+    // page in front waiting: whatever is awaited gives way to the other.
+    VolmiraWeb.listen(document, 'visibilitychange', function() {
+      if (!frame && !timer) return;
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+      schedule();
+    });
     setTimeout(function() {
       VolmiraWeb.guard(function() { _volmira_web_start_task(); });
-      turn();
+      run(_volmira_web_turn);
     }, 0);
   },
 });

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -50,7 +51,30 @@ void WebPlatform::run_turns(Turn turn, void* argument) {
 }
 
 bool WebPlatform::turn() {
-  return turn_(turn_argument_);
+  if (on_virtual_clock()) return turn_(turn_argument_);
+  return run_turn_at(real_now_ms());
+}
+
+bool WebPlatform::animation_frame() {
+  const uint32_t now = real_now_ms();
+  if (static_cast<int32_t>(now - wake_at_) > static_cast<int32_t>(catch_up_limit_ms)) {
+    wake_at_ = now;
+  }
+  paints_held_ = true;
+  while (static_cast<int32_t>(now - wake_at_) >= 0) {
+    if (!run_turn_at(wake_at_)) return false;
+  }
+  paints_held_ = false;
+  return run_turn_at(turn_now_);
+}
+
+// The clock stands at `now_ms` for the whole turn; the turn's pause says when the
+// next one is due, at least a millisecond later.
+bool WebPlatform::run_turn_at(uint32_t now_ms) {
+  turn_now_ = now_ms;
+  const bool going = turn_(turn_argument_);
+  wake_at_ = turn_now_ + std::max<uint32_t>(pause_ms_, 1);
+  return going;
 }
 
 void WebPlatform::deliver_through_page(const Message& message) {
@@ -85,7 +109,7 @@ bool WebPlatform::peek_message(Message& message) {
     message = {MessageKind::quit, 0, 0};
     return true;
   }
-  if (invalidated_) {
+  if (invalidated_ && !paints_held_) {
     invalidated_ = false;
     message = {MessageKind::paint, 0, 0};
     return true;
@@ -120,6 +144,10 @@ Point WebPlatform::cursor_position() {
 
 uint32_t WebPlatform::time_ms() {
   if (on_virtual_clock()) return virtual_now_;
+  return turn_now_;
+}
+
+uint32_t WebPlatform::real_now_ms() const {
   return static_cast<uint32_t>(static_cast<uint64_t>(volmira_web_now()));
 }
 
@@ -159,6 +187,9 @@ void WebPlatform::message_box(const char* text, const char* caption) {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE bool volmira_web_turn() {
   return volmira::page_platform->turn();
+}
+EMSCRIPTEN_KEEPALIVE bool volmira_web_animation_frame() {
+  return volmira::page_platform->animation_frame();
 }
 EMSCRIPTEN_KEEPALIVE uint32_t volmira_web_pause_ms() {
   return volmira::page_platform->pause_ms();

@@ -10,10 +10,12 @@
 namespace volmira {
 
 // The window as a 286 × 236 canvas in a browser page. The page's input reaches the
-// message queue between two turns of the loop; the browser runs the turns, one per
-// callback, since its main thread may never block. Clocks come from
-// performance.now(), or from a virtual clock that moves on by `tick_ms` at every
-// pause, as on the headless platform.
+// message queue between two turns of the loop; the browser runs the turns, since
+// its main thread may never block. In front they run in a batch at every display
+// frame: each turn the loop would have taken since the last batch, at the time it
+// asked to wake, and then one that paints. Hidden, a turn runs per timer callback.
+// Clocks come from performance.now(), or from a virtual clock that moves on by
+// `tick_ms` at every pause, as on the headless platform.
 class WebPlatform : public Platform {
  public:
   // One turn of the application's loop; false once it has ended.
@@ -43,7 +45,10 @@ class WebPlatform : public Platform {
   void announce_tune(const char* title, const char* credit, bool playing);
 
   // --- the page's side
+  // One turn now, with its paint: a hidden page's or the virtual clock's.
   bool turn();
+  // The display's next frame has come: the turns due by now, then the paint.
+  bool animation_frame();
   // Milliseconds the last pause asked for; on a virtual clock, how far it moved.
   uint32_t pause_ms() const { return pause_ms_; }
   bool on_virtual_clock() const { return tick_ms_ != 0; }
@@ -80,6 +85,12 @@ class WebPlatform : public Platform {
 
  private:
   static constexpr int64_t microseconds = 1000000;  // performance.now() resolves them
+  // A batch catches up at most this far: after a longer stall the loop wakes once,
+  // late, as a blocked one would.
+  static constexpr uint32_t catch_up_limit_ms = 100;
+
+  uint32_t real_now_ms() const;
+  bool run_turn_at(uint32_t now_ms);
 
   SoundDevice& sound_device_;
   std::deque<Message> queued_;
@@ -90,6 +101,9 @@ class WebPlatform : public Platform {
   uint32_t tick_ms_ = 0;
   uint32_t virtual_now_ = 0;
   uint32_t pause_ms_ = 0;
+  uint32_t turn_now_ = 0;  // the clock of the turn running
+  uint32_t wake_at_ = 0;   // when the last turn asked to run the next
+  bool paints_held_ = false;
   Turn turn_ = nullptr;
   void* turn_argument_ = nullptr;
   std::vector<std::string> dropped_;
