@@ -10,11 +10,12 @@ mergeInto(LibraryManager.library, {
     kind: {close: 1, activate: 2, keyDown: 3, mouseMove: 4, buttonDown: 5, buttonUp: 6},
     // Key codes the media controls press, as the platform names them.
     key: {play: 0x58, stop: 0xB2, previous: 0xB1, next: 0xB0},
-    // While the tab is hidden nothing is seen: the loop turns this seldom, often
-    // enough for the transport to start the next tune before the 100 ms of sound
-    // queued run out (the sound task wakes on its own, whenever Web Audio reports a
-    // frame played).
-    hiddenTurnMs: 40,
+    // While the tab is hidden nothing is seen: the loop turns only at every report
+    // of sound played (every other frame, 40 ms), often enough for the transport to
+    // start the next tune before the 100 ms of sound queued run out, and after this
+    // long without one (the sound stopped or silent).
+    hiddenTurnMs: 100,
+    hiddenTurn: null,  // runs the hidden page's turn now, if the loop awaits one
     canvas: null,
     context: null,
     image: null,
@@ -31,8 +32,10 @@ mergeInto(LibraryManager.library, {
     drops: 0,        // folders of dropped or picked files written so far
 
     // Plays queued 16-bit stereo frames in order, each sample as sample / 32768, and
-    // reports every frame played. With `record`, the report carries the samples the
-    // output received, scaled back, so that the page can show what was played.
+    // reports the frames played, two at a time (or as soon as none is left queued),
+    // so that the page wakes for every other frame only. With `record`, the report
+    // carries the samples the output received, scaled back, so that the page can
+    // show what was played; without, it is the count.
     workletSource: `
       class VolmiraOutput extends AudioWorkletProcessor {
         constructor(options) {
@@ -41,7 +44,8 @@ mergeInto(LibraryManager.library, {
           this.offset = 0;
           this.record = options.processorOptions.record;
           this.played = null;
-          this.port.onmessage = (event) => this.frames.push(new Int16Array(event.data));
+          this.unreported = [];
+          this.port.onmessage = (event) => event.data.forEach(data => this.frames.push(new Int16Array(data)));
         }
         // A block at a time from each frame, in runs as long as the frame allows.
         process(inputs, outputs) {
@@ -60,11 +64,18 @@ mergeInto(LibraryManager.library, {
             if (this.offset * 2 === frame.length) {
               this.frames.shift();
               this.offset = 0;
-              if (this.played) { this.port.postMessage(this.played.buffer, [this.played.buffer]); this.played = null; }
-              else this.port.postMessage(0);
+              this.unreported.push(this.played ? this.played.buffer : null);
+              this.played = null;
+              if (this.unreported.length === 2 || this.frames.length === 0) this.report();
             }
           }
           return true;
+        }
+        report() {
+          const played = this.unreported;
+          this.unreported = [];
+          if (this.record) this.port.postMessage(played, played);
+          else this.port.postMessage(played.length);
         }
         keep(left, right, i, run, length) {
           if (!this.played) this.played = new Int16Array(length);
@@ -304,11 +315,22 @@ mergeInto(LibraryManager.library, {
       requestAnimationFrame(function() { if (VolmiraWeb.drawPending && !VolmiraWeb.ended) VolmiraWeb.draw(); });
     },
     onPlayed: function(event) {
-      if (event.data) VolmiraWeb.test.played.push(new Int16Array(event.data));
+      const recorded = typeof event.data !== 'number';
+      const count = recorded ? event.data.length : event.data;
+      if (recorded) event.data.forEach(data => VolmiraWeb.test.played.push(new Int16Array(data)));
       VolmiraWeb.guard(function() {
-        _volmira_web_sound_played();
+        for (let i = 0; i < count; i++) _volmira_web_sound_played();
         VolmiraWeb.resumeTaskIfDue();
+        if (document.hidden && VolmiraWeb.hiddenTurn) VolmiraWeb.hiddenTurn();
       });
+    },
+    // The frames the sound task wrote in one wake go to the output in one message.
+    outgoing: [],
+    sendSound: function() {
+      const frames = VolmiraWeb.outgoing;
+      VolmiraWeb.outgoing = [];
+      if (VolmiraWeb.node) VolmiraWeb.node.port.postMessage(frames, frames);
+      else VolmiraWeb.early.push(...frames);
     },
   },
 
@@ -411,7 +433,7 @@ mergeInto(LibraryManager.library, {
         numberOfInputs: 0, outputChannelCount: [2], processorOptions: {record: record}});
       node.port.onmessage = VolmiraWeb.onPlayed;
       node.connect(audio.destination);
-      VolmiraWeb.early.forEach(function(frame) { node.port.postMessage(frame, [frame]); });
+      node.port.postMessage(VolmiraWeb.early, VolmiraWeb.early);
       VolmiraWeb.early = [];
     }).catch(function(e) {
       if (VolmiraWeb.audio !== audio || VolmiraWeb.ended) return;
@@ -424,9 +446,8 @@ mergeInto(LibraryManager.library, {
 
   volmira_web_queue_sound__deps: ['$VolmiraWeb'],
   volmira_web_queue_sound: function(data, length) {
-    const frame = HEAPU8.slice(data, data + length).buffer;
-    if (VolmiraWeb.node) VolmiraWeb.node.port.postMessage(frame, [frame]);
-    else VolmiraWeb.early.push(frame);
+    if (!VolmiraWeb.outgoing.length) queueMicrotask(VolmiraWeb.sendSound);
+    VolmiraWeb.outgoing.push(HEAPU8.slice(data, data + length).buffer);
   },
 
   volmira_web_record_sound__deps: ['$VolmiraWeb'],
@@ -440,9 +461,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // Real time, in front: the turns due and a paint at every display frame; hidden, a
-  // turn per timer callback, seldom. The sound task also wakes whenever Web Audio
-  // reports a frame played, which goes on in a background tab where timers slow
-  // down. Virtual clock: turns back to back, each pause stepping the clock a
+  // turn at every report of sound played, or after a timer's wait without one. The
+  // sound task also wakes at every report, which go on in a background tab where
+  // timers slow down. Virtual clock: turns back to back, each pause stepping the clock a
   // millisecond at a time with the sound task. Once the disk is closed the page
   // offers a fresh start.
   volmira_web_run_turns__deps: ['$VolmiraWeb'],
@@ -485,6 +506,11 @@ mergeInto(LibraryManager.library, {
       });
     };
     const hiddenTurn = function() { run(_volmira_web_turn); };
+    VolmiraWeb.hiddenTurn = function() {
+      if (!timer) return;
+      clearTimeout(timer);
+      hiddenTurn();
+    };
     const displayFrame = function() {
       VolmiraWeb.inDisplayFrame = true;
       try { run(_volmira_web_animation_frame); } finally { VolmiraWeb.inDisplayFrame = false; }
