@@ -18,8 +18,10 @@ mergeInto(LibraryManager.library, {
     hiddenTurn: null,  // runs the hidden page's turn now, if the loop awaits one
     canvas: null,
     context: null,
-    image: null,
-    shown: 0,         // where the pixels to draw start in the heap, in words
+    image: null,      // an ImageData over the canvas's bytes in the heap
+    width: 0,
+    height: 0,
+    shown: 0,         // where the canvas's bytes start in the heap
     drawPending: false,
     inDisplayFrame: false,  // while the turns of a display frame run
     listening: null,  // ends every listener of this run at once
@@ -115,13 +117,15 @@ mergeInto(LibraryManager.library, {
         wake();
       }
     },
+    // The canvas's bytes, red, green, blue and alpha per pixel, lie in the heap as
+    // the platform wrote them; the ImageData over them is made anew when the heap
+    // has grown and moved.
     draw: function() {
       VolmiraWeb.drawPending = false;
-      const rgba = new Uint32Array(VolmiraWeb.image.data.buffer);
-      const pixels = HEAPU32, first = VolmiraWeb.shown;
-      for (let i = 0; i < rgba.length; i++) {
-        const p = pixels[first + i];  // 0x00RRGGBB; the canvas takes R, G, B, A bytes
-        rgba[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
+      const image = VolmiraWeb.image;
+      if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== VolmiraWeb.shown) {
+        const bytes = new Uint8ClampedArray(HEAPU8.buffer, VolmiraWeb.shown, 4 * VolmiraWeb.width * VolmiraWeb.height);
+        VolmiraWeb.image = new ImageData(bytes, VolmiraWeb.width, VolmiraWeb.height);
       }
       VolmiraWeb.context.putImageData(VolmiraWeb.image, 0, 0);
     },
@@ -354,7 +358,8 @@ mergeInto(LibraryManager.library, {
     canvas.width = width;
     canvas.height = height;
     VolmiraWeb.context = canvas.getContext('2d');
-    VolmiraWeb.image = VolmiraWeb.context.createImageData(width, height);
+    VolmiraWeb.width = width;
+    VolmiraWeb.height = height;
     VolmiraWeb.listening = new AbortController();
     Module.page.fit();
     VolmiraWeb.listenToInput();
@@ -369,16 +374,15 @@ mergeInto(LibraryManager.library, {
   // turns they are what the next paint would show. Nothing is drawn while the tab
   // is hidden.
   volmira_web_present__deps: ['$VolmiraWeb'],
-  volmira_web_present: function(pixels) {
-    if (document.hidden) return;
-    VolmiraWeb.shown = pixels >> 2;
+  volmira_web_present: function(bytes) {
+    VolmiraWeb.shown = bytes;
     if (VolmiraWeb.inDisplayFrame) VolmiraWeb.draw();
     else VolmiraWeb.requestDraw();
   },
 
   volmira_web_hand_snapshot__deps: ['$VolmiraWeb'],
-  volmira_web_hand_snapshot: function(frame, pixels) {
-    VolmiraWeb.shown = pixels >> 2;
+  volmira_web_hand_snapshot: function(frame, bytes) {
+    VolmiraWeb.shown = bytes;
     VolmiraWeb.draw();
     const canvas = VolmiraWeb.canvas;
     const rgba = VolmiraWeb.context.getImageData(0, 0, canvas.width, canvas.height).data;

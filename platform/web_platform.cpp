@@ -9,8 +9,8 @@
 // Defined in web_library.js.
 extern "C" {
 void volmira_web_create_canvas(const char* title, int32_t width, int32_t height);
-void volmira_web_present(const uint32_t* pixels);
-void volmira_web_hand_snapshot(uint32_t frame, const uint32_t* pixels);
+void volmira_web_present(const uint32_t* canvas_bytes);
+void volmira_web_hand_snapshot(uint32_t frame, const uint32_t* canvas_bytes);
 bool volmira_web_page_hidden();
 void volmira_web_announce_tune(const char* title, const char* credit, bool playing);
 void volmira_web_dispatch_mouse(bool down, int32_t x, int32_t y);
@@ -25,6 +25,13 @@ namespace volmira {
 namespace {
 
 WebPlatform* page_platform = nullptr;
+
+// A 0x00RRGGBB pixel as the canvas's bytes red, green, blue and an opaque alpha,
+// which a little-endian word holds in reverse.
+constexpr uint32_t canvas_word(uint32_t pixel) {
+  return 0xFF000000u | (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
+}
+static_assert(canvas_word(0x00123456) == 0xFF563412);
 
 // The kinds the page sends, as web_library.js numbers them.
 static_assert(static_cast<int>(MessageKind::close) == 1);
@@ -93,6 +100,7 @@ Point WebPlatform::screen_size() {
 
 bool WebPlatform::create_window(const char* title, Point origin, int32_t width, int32_t height) {
   origin_ = origin;
+  canvas_bytes_.assign(static_cast<size_t>(width) * height, 0);
   volmira_web_create_canvas(title, width, height);
   return true;
 }
@@ -117,13 +125,19 @@ bool WebPlatform::peek_message(Message& message) {
   return false;
 }
 
-// The canvas has the window's size.
+// The canvas has the window's size. Nothing drawn while the page is hidden is seen.
 void WebPlatform::present(const uint32_t* pixels, int32_t, int32_t) {
-  volmira_web_present(pixels);
+  if (page_hidden()) return;
+  volmira_web_present(canvas_bytes(pixels));
 }
 
 void WebPlatform::hand_snapshot(uint32_t frame, const uint32_t* pixels) {
-  volmira_web_hand_snapshot(frame, pixels);
+  volmira_web_hand_snapshot(frame, canvas_bytes(pixels));
+}
+
+const uint32_t* WebPlatform::canvas_bytes(const uint32_t* pixels) {
+  std::transform(pixels, pixels + canvas_bytes_.size(), canvas_bytes_.begin(), canvas_word);
+  return canvas_bytes_.data();
 }
 
 bool WebPlatform::page_hidden() const {

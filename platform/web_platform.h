@@ -90,6 +90,8 @@ class WebPlatform : public Platform {
   static constexpr uint32_t catch_up_limit_ms = 100;
 
   uint32_t real_now_ms() const;
+  // The pixels as the canvas takes them, for the page to read in place.
+  const uint32_t* canvas_bytes(const uint32_t* pixels);
   bool run_turn_at(uint32_t now_ms);
 
   SoundDevice& sound_device_;
@@ -107,6 +109,7 @@ class WebPlatform : public Platform {
   Turn turn_ = nullptr;
   void* turn_argument_ = nullptr;
   std::vector<std::string> dropped_;
+  std::vector<uint32_t> canvas_bytes_;  // red, green, blue, alpha bytes per pixel
 };
 
 }  // namespace volmira
