@@ -11,9 +11,9 @@ mergeInto(LibraryManager.library, {
     // Key codes the media controls press, as the platform names them.
     key: {play: 0x58, stop: 0xB2, previous: 0xB1, next: 0xB0},
     // While the tab is hidden nothing is seen: the loop turns only at every report
-    // of sound played (every other frame, 40 ms), often enough for the transport to
-    // start the next tune before the 100 ms of sound queued run out, and after this
-    // long without one (the sound stopped or silent).
+    // of sound played (every third frame, 60 ms), when two frames, 40 ms, are still
+    // queued: soon enough for the transport to start the next tune before they run
+    // out; and after this long without a report (the sound stopped or silent).
     hiddenTurnMs: 100,
     hiddenTurn: null,  // runs the hidden page's turn now, if the loop awaits one
     canvas: null,
@@ -34,12 +34,14 @@ mergeInto(LibraryManager.library, {
     drops: 0,        // folders of dropped or picked files written so far
 
     // Plays queued 16-bit stereo frames in order, each sample as sample / 32768, and
-    // reports the frames played, two at a time (or as soon as none is left queued),
-    // so that the page wakes for every other frame only. With `record`, the report
+    // reports the frames played, three at a time (or as soon as none is left
+    // queued), so that the page wakes for every third frame only, while two of the
+    // five frames queued still play. With `record`, the report
     // carries the samples the output received, scaled back, so that the page can
     // show what was played; without, it is the count.
     workletSource: `
       class VolmiraOutput extends AudioWorkletProcessor {
+        static framesPerReport = 3;
         constructor(options) {
           super();
           this.frames = [];
@@ -68,7 +70,7 @@ mergeInto(LibraryManager.library, {
               this.offset = 0;
               this.unreported.push(this.played ? this.played.buffer : null);
               this.played = null;
-              if (this.unreported.length === 2 || this.frames.length === 0) this.report();
+              if (this.unreported.length === VolmiraOutput.framesPerReport || this.frames.length === 0) this.report();
             }
           }
           return true;
