@@ -58,8 +58,9 @@ class WebPlatform : public Platform {
   Point screen_size() override;
   bool create_window(const char* title, Point origin, int32_t width, int32_t height) override;
   bool peek_message(Message& message) override;
-  // Real time: the browser runs the next turn after `timeout_ms` (the paint it holds
-  // for the display's next frame). Virtual clock: the default, one tick per pause.
+  // Real time: the next turn is due `timeout_ms` after this one's clock; the page
+  // runs it at the next display frame, or later while hidden. Virtual clock: the
+  // default, one tick per pause.
   void wait_for_message(uint32_t timeout_ms) override;
   void post_quit() override { quit_posted_ = true; }
   void invalidate_window() override { invalidated_ = true; }

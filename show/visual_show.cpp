@@ -58,12 +58,18 @@ void VisualShow::tick() {
   if (!host_.frame_due()) return;
   step_frame();
   picture_pending_ = true;
-  // A picture the next frame draws over is needed whether or not it is shown.
-  if (!host_.asks_for_pictures() || effect_index == raster_bars_effect) draw_picture();
+  if (!host_.asks_for_pictures()) {
+    draw();
+  } else if (effect_index == raster_bars_effect) {
+    // The next frame draws over this picture: it is needed in the canvas whether
+    // or not a paint shows it.
+    draw_picture();
+  }
 }
 
 void VisualShow::draw() {
   if (picture_pending_) draw_picture();
+  if (compose_pending_) compose();
 }
 
 void VisualShow::step_frame() {
@@ -84,7 +90,7 @@ void VisualShow::draw_picture() {
   blank_quadrants(picture_blanked_);
   scroller.paint_scroller(canvas.data(), tables.wave_table);
   paint_level_meters(canvas.data(), picture_levels_);
-  compose();
+  compose_pending_ = true;
 }
 
 void VisualShow::count_down_to_transition() {
@@ -178,6 +184,7 @@ void VisualShow::clear_canvas() {
 }
 
 void VisualShow::compose() {
+  compose_pending_ = false;
   PixelImage& skin = host_.skin();
   for (int r = 0; r < canvas_height; ++r) {
     std::copy_n(canvas.data() + r * canvas_width, canvas_width,

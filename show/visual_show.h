@@ -46,7 +46,8 @@ class VisualShow : public ShowPart {
 
   // Runs a show frame when the Application's pacing grants one; otherwise nothing.
   void tick() override;
-  // Draws the last show frame's picture if it waits to be drawn.
+  // Draws the last show frame's picture into the canvas and the canvas into the
+  // skin, where either waits to be done.
   void draw() override;
 
   // Sets quadrants 0 to count − 1 of the canvas to black.
@@ -77,6 +78,7 @@ class VisualShow : public ShowPart {
  private:
   void precompute_effects();
   void step_frame();
+  // Draws the last step's picture into the canvas.
   void draw_picture();
   void count_down_to_transition();
   void step_effect();
@@ -87,7 +89,8 @@ class VisualShow : public ShowPart {
 
   ShowHost& host_;
   // What the last step left for its picture to show.
-  bool picture_pending_ = false;
+  bool picture_pending_ = false;  // the canvas lacks the last frame's picture
+  bool compose_pending_ = false;  // the skin lacks the canvas
   uint8_t picture_effect_ = 0;
   uint8_t picture_blanked_ = 0;
   MeterLevels picture_levels_{};

@@ -1,6 +1,7 @@
 // A show whose host asks for pictures before it shows the skin steps its state in
-// every show frame and draws only when asked, unless the next frame draws over the
-// picture (the raster bars'). Held against a show that draws every frame, given the
+// every show frame and draws only when asked, into the canvas and then the skin,
+// unless the next frame draws over the picture (the raster bars'): then the canvas
+// is drawn at once and the skin still waits. Held against a show that draws every frame, given the
 // same clicks, tune ends and amplitude registers, through all five effects and
 // their transitions, at paints that come at uneven intervals.
 
@@ -82,13 +83,12 @@ TEST(PicturesOnRequest, EqualDrawingEveryFrameThroughEveryEffectAndTransition) {
     pair.asking->tick();
 
     if (pair.asking->effect_index == 0) {
-      ASSERT_TRUE(same_canvas_area(shown, pair.every_frame_host.framebuffer))
+      ASSERT_EQ(pair.asking->canvas, pair.every_frame->canvas)
           << "the bars' picture is drawn in its frame, as the next one builds on it";
-      last_drawn = shown;
     } else {
-      ASSERT_TRUE(same_canvas_area(shown, last_drawn)) << "nothing drawn before it is asked for";
       ++effects_seen_undrawn[effect];
     }
+    ASSERT_TRUE(same_canvas_area(shown, last_drawn)) << "the skin waits for a paint";
     // Paints at 60 Hz against show frames at about 161 Hz: one after every second
     // or third frame, now and then one after each of two frames or none for ten.
     if (random() % 8 < 3 || random() % 40 == 0) {
