@@ -42,6 +42,10 @@ check() {
 
 # wait_until SECONDS COMMAND...: polls the command every 20 ms until it succeeds;
 # fails when it has not within the time.
+# How long a server, or the program's window, may take to come up: a loaded
+# machine (the whole suite side by side, under a sanitizer) can hold one up for
+# seconds.
+server_ready_seconds=30
 wait_until() {
   local limit=$1
   shift
@@ -59,7 +63,7 @@ wait_until() {
 start_display() {
   Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   started+=($!)
-  wait_until 10 test -s "$work/display"
+  wait_until "$server_ready_seconds" test -s "$work/display"
   export DISPLAY=":$(cat "$work/display")"
 }
 
@@ -70,7 +74,7 @@ window_manager_ready() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "win
 start_window_manager() {
   openbox --sm-disable >/dev/null 2>&1 &
   started+=($!)
-  wait_until 10 window_manager_ready
+  wait_until "$server_ready_seconds" window_manager_ready
 }
 
 # A PulseAudio server of this test only, its one sink a null sink in the player's
@@ -83,7 +87,7 @@ start_sound_server() {
     -L "module-native-protocol-unix socket=$work/pulse-socket auth-anonymous=1" &
   sound_server=$!
   started+=($sound_server)
-  wait_until 10 pactl info >/dev/null 2>&1
+  wait_until "$server_ready_seconds" pactl info >/dev/null 2>&1
 }
 
 # A session bus of this test only, found through DBUS_SESSION_BUS_ADDRESS.
@@ -91,7 +95,7 @@ start_session_bus() {
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session-bus" \
     --print-address=3 3>"$work/bus-address" >/dev/null 2>&1 &
   started+=($!)
-  wait_until 10 test -s "$work/bus-address"
+  wait_until "$server_ready_seconds" test -s "$work/bus-address"
   export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus-address")
 }
 
@@ -102,7 +106,7 @@ start_recording() {
   recorder=$!
   started+=($recorder)
   # The sink plays silence while nothing else plays: once some is in, recording runs.
-  wait_until 10 test -s "$1"
+  wait_until "$server_ready_seconds" test -s "$1"
 }
 
 stop_recording() {
@@ -160,7 +164,7 @@ launch_volmira() {
 # Starts build/volmira with these arguments and waits for its window.
 start_volmira() {
   launch_volmira "$@"
-  wait_until 10 find_window || {
+  wait_until "$server_ready_seconds" find_window || {
     cat "$work/volmira.err" >&2
     return 1
   }
