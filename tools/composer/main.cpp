@@ -75,6 +75,13 @@ bool compile(const fs::path& source, const fs::path& out_dir) {
   }
 }
 
+// A folder it cannot make or read: said with the reason, and status 1.
+int cannot(const fs::path& dir, const char* verb, const std::error_code& error) {
+  std::cerr << program.name << ": cannot " << verb << " " << dir.string() << ": " << error.message()
+            << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,11 +89,15 @@ int main(int argc, char** argv) {
   if (const auto status = volmira::answer_positional_only(args, program, 1, 2)) return *status;
   const fs::path out_dir = args[0];
   const fs::path song_dir = args.size() > 1 ? fs::path(args[1]) : fs::path(VOLMIRA_SONG_DIR);
-  fs::create_directories(out_dir);
+  std::error_code error;
+  fs::create_directories(out_dir, error);
+  if (error) return cannot(out_dir, "make", error);
   std::vector<fs::path> sources;
-  for (const auto& entry : fs::directory_iterator(song_dir)) {
-    if (entry.path().extension() == ".song") sources.push_back(entry.path());
+  for (fs::directory_iterator entry(song_dir, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->path().extension() == ".song") sources.push_back(entry->path());
   }
+  if (error) return cannot(song_dir, "read", error);
   std::sort(sources.begin(), sources.end());
   bool all_compiled = true;
   for (const fs::path& source : sources) all_compiled &= compile(source, out_dir);
