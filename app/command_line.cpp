@@ -14,7 +14,7 @@ int32_t parse_scale(const std::string& text) {
   return value && *value >= 1 && *value <= max_window_scale ? *value : 0;
 }
 
-CommandLine refuse(std::string problem) {
+CommandLine refusal(std::string problem) {
   return {CommandLine::Action::refuse, 1, std::move(problem), {}, false};
 }
 
@@ -39,24 +39,28 @@ CommandLine read_command_line(const std::vector<std::string>& args, const char* 
   command.scale = default_scale;
   if (scale_variable != nullptr && *scale_variable != '\0') {
     command.scale = parse_scale(scale_variable);
-    if (command.scale == 0) return refuse(scale_problem("VOLMIRA_SCALE", scale_variable));
+    if (command.scale == 0) return refusal(scale_problem("VOLMIRA_SCALE", scale_variable));
     command.scale_named = true;
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--scale") {
-      if (i + 1 == args.size()) return refuse("--scale needs a value from 1 to 8");
+      if (i + 1 == args.size())
+        return refusal("--scale needs a value from 1 to " + std::to_string(max_window_scale));
       command.scale = parse_scale(args[++i]);
-      if (command.scale == 0) return refuse(scale_problem("--scale", args[i]));
+      if (command.scale == 0) return refusal(scale_problem("--scale", args[i]));
       command.scale_named = true;
     } else if (!is_option(option)) {
       command.files.push_back(option);
     } else {
-      return refuse(unknown_option(option));
+      return refusal(unknown_option(option));
     }
   }
   return command;
 }
+
+// usage_text spells the largest scale out.
+static_assert(max_window_scale == 8);
 
 std::string usage_text() {
   return "usage: volmira [--scale N] [--help] [--version] [FILE...]\n"
