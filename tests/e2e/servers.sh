@@ -116,8 +116,10 @@ stop_recording() {
 
 recorded_bytes() { stat -c %s "$1"; }
 
-# Whether a recording holds any sound at all.
-has_sound() { [ -n "$(tr -d '\0' <"$1" | head -c 1)" ]; }
+# Whether a recording holds any sound at all. Its first byte that is not zero is
+# counted rather than kept: a command substitution drops it when it is a newline,
+# as a first sample of 10, as quiet as one after a stop can be, begins with.
+has_sound() { [ "$(tr -d '\0' <"$1" | head -c 1 | wc -c)" = 1 ]; }
 
 # The sound server killed in the middle of a recording, which ends with it.
 kill_sound_server() {
