@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/music_disk.h"
-#include "platform/mpris_raise.h"
+#include "platform/mpris_hand_over.h"
 #include "platform/mpris_service.h"
 #include "platform/scaled_platform.h"
 #include "platform/sdl_platform.h"
@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
   const volmira::CommandLine command = volmira::read_command_line(
       std::vector<std::string>(argv + 1, argv + argc), std::getenv("VOLMIRA_SCALE"));
   if (const auto status = volmira::answer_command_line(command, write_answer)) return *status;
-  // One disk at a time: a second launch brings the running one to the front.
-  if (volmira::raise_running_disk()) return 0;
+  // One disk at a time: a second launch hands its files to the running one and
+  // brings it to the front.
+  if (volmira::hand_over_to_running_disk(command.files)) return 0;
   // Created once and never destroyed: the audio thread plays through the sound
   // device and the show's player until the process ends.
   auto* sound = new volmira::SdlSoundDevice;

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/mpris_file_uri.h"
 #include "platform/platform.h"
 
 namespace volmira {
@@ -86,8 +88,34 @@ int ignored_method(sd_bus_message* call, void*, sd_bus_error*) {
   return answer(call);
 }
 
-int open_uri_method(sd_bus_message*, void*, sd_bus_error* error) {
-  return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "The disk plays its own tunes only");
+// A local file's URI plays that file as a drop of it would; the disk reads no other.
+int open_uri_method(sd_bus_message* call, void* userdata, sd_bus_error* error) {
+  const char* uri = nullptr;
+  const int r = sd_bus_message_read(call, "s", &uri);
+  if (r < 0) return r;
+  std::optional<std::string> path = local_file_path(uri);
+  if (!path) return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "Only local files open");
+  bus_of(userdata).remote->open_files({std::move(*path)});
+  return answer(call);
+}
+
+int read_paths(sd_bus_message* call, std::vector<std::string>& paths) {
+  int r = sd_bus_message_enter_container(call, 'a', "s");
+  const char* path = nullptr;
+  while (r >= 0 && (r = sd_bus_message_read(call, "s", &path)) > 0) paths.emplace_back(path);
+  return r < 0 ? r : sd_bus_message_exit_container(call);
+}
+
+// A second launch's files: played as a drop of them, in the window brought to the
+// front. Without files it is a raise.
+int open_files_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
+  std::vector<std::string> paths;
+  const int r = read_paths(call, paths);
+  if (r < 0) return r;
+  MediaRemote& remote = *bus_of(userdata).remote;
+  if (!paths.empty()) remote.open_files(std::move(paths));
+  remote.raise_window();
+  return answer(call);
 }
 
 // The value types of the properties that never change.
@@ -98,15 +126,17 @@ constexpr char texts[] = "as";
 constexpr char identity[] = "Volmira";
 constexpr char desktop_entry[] = VOLMIRA_DESKTOP_ENTRY;
 
-template <const char* type, auto value>
+template <const char* type, auto... value>
 int fixed_property(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
                    sd_bus_error*) {
-  return sd_bus_message_append(reply, type, value);
+  return sd_bus_message_append(reply, type, value...);
 }
 constexpr auto yes = fixed_property<boolean, 1>;
 constexpr auto no = fixed_property<boolean, 0>;
 constexpr auto unit = fixed_property<real, 1.0>;
 constexpr auto none = fixed_property<texts, 0>;  // an empty list of strings
+constexpr char file_scheme[] = "file";
+constexpr auto file_only = fixed_property<texts, 1, file_scheme>;
 
 int status_property(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                     void* userdata, sd_bus_error*) {
@@ -167,8 +197,14 @@ const sd_bus_vtable root_vtable[] = {
     SD_BUS_PROPERTY("HasTrackList", "b", no, 0, constant),
     SD_BUS_PROPERTY("Identity", "s", (fixed_property<text, identity>), 0, constant),
     SD_BUS_PROPERTY("DesktopEntry", "s", (fixed_property<text, desktop_entry>), 0, constant),
-    SD_BUS_PROPERTY("SupportedUriSchemes", "as", none, 0, constant),
+    SD_BUS_PROPERTY("SupportedUriSchemes", "as", file_only, 0, constant),
     SD_BUS_PROPERTY("SupportedMimeTypes", "as", none, 0, constant),
+    SD_BUS_VTABLE_END,
+};
+
+const sd_bus_vtable disk_vtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD(mpris::open_files_member, "as", "", open_files_method, open_to_all),
     SD_BUS_VTABLE_END,
 };
 
@@ -260,6 +296,8 @@ bool publish(Bus& side) {
                                   root_vtable, &side) >= 0 &&
          sd_bus_add_object_vtable(side.bus, nullptr, mpris::object_path, mpris::player_interface,
                                   player_vtable, &side) >= 0 &&
+         sd_bus_add_object_vtable(side.bus, nullptr, mpris::object_path, mpris::disk_interface,
+                                  disk_vtable, &side) >= 0 &&
          take_name(side.bus);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/sdl_run_report.h"
@@ -81,14 +82,20 @@ uint32_t key_code(SDL_Keycode key) {
   }
 }
 
-// The code of a remote event that raises the window; every other code is a key.
+// The codes of the remote events that raise the window and that hand files over;
+// every other code is a key.
 constexpr Sint32 raise_code = -1;
+constexpr Sint32 open_files_code = -2;
 
-void push_remote_event(Uint32 type, Sint32 code) {
+using PathList = std::vector<std::string>;
+
+// False when the queue did not take the event.
+bool push_remote_event(Uint32 type, Sint32 code, PathList* paths = nullptr) {
   SDL_Event event{};
   event.user.type = type;
   event.user.code = code;
-  SDL_PushEvent(&event);
+  event.user.data1 = paths;
+  return SDL_PushEvent(&event) > 0;
 }
 
 }  // namespace
@@ -181,6 +188,11 @@ std::vector<std::string> SdlPlatform::take_dropped_paths() {
 }
 
 bool SdlPlatform::translate_remote(const SDL_UserEvent& event, Message& message) {
+  if (event.code == open_files_code) {
+    dropped = std::move(*std::unique_ptr<PathList>(static_cast<PathList*>(event.data1)));
+    message = {MessageKind::files_dropped, 0, 0};
+    return true;
+  }
   if (event.code != raise_code) {
     message = {MessageKind::key_down, static_cast<uint32_t>(event.code), 0};
     return true;
@@ -197,6 +209,13 @@ void SdlPlatform::press_key(uint32_t key) {
 
 void SdlPlatform::raise_window() {
   push_remote_event(remote_event_, raise_code);
+}
+
+// The list travels in its event: from the push on it is the main thread's alone,
+// which takes it from the queue as the files of a drop.
+void SdlPlatform::open_files(std::vector<std::string> paths) {
+  auto* handed = new PathList(std::move(paths));
+  if (!push_remote_event(remote_event_, open_files_code, handed)) delete handed;
 }
 
 // A restore the window system has reported but the loop has not yet read: its

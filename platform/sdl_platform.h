@@ -14,7 +14,7 @@ namespace volmira {
 // The desktop platform on SDL2: a borderless window whose surface shows the
 // application's pixels as they are, SDL events as window messages, SDL's
 // millisecond clock and counter, threads and message boxes. The desktop's media
-// controls reach the window as keys and raises posted to SDL's event queue.
+// controls reach the window as keys, raises and drops posted to SDL's event queue.
 class SdlPlatform : public Platform, public MediaRemote {
  public:
   explicit SdlPlatform(SoundDevice& sound_device);
@@ -49,6 +49,7 @@ class SdlPlatform : public Platform, public MediaRemote {
   // From any thread: queued as SDL events, read on the main thread.
   void press_key(uint32_t key) override;
   void raise_window() override;
+  void open_files(std::vector<std::string> paths) override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
 
@@ -56,7 +57,8 @@ class SdlPlatform : public Platform, public MediaRemote {
   bool translate(const SDL_Event& event, Message& message);
   // Collects a drop's files; true at its end, when the message is due.
   bool drop_event(const SDL_Event& event);
-  // A media control's request: a key as a key_down message, or a raise done here.
+  // A media control's request: a key as a key_down message, files as a drop of
+  // them, or a raise done here.
   bool translate_remote(const SDL_UserEvent& event, Message& message);
   // A restore is queued that the loop has not read yet.
   bool restore_queued();

@@ -142,5 +142,19 @@ TEST_F(SdlPlatformPause, ADropOfFilesIsOneMessageAndItsPathsAreHandedOverOnce) {
   while (platform.peek_message(message)) EXPECT_NE(message.kind, MessageKind::files_dropped);
 }
 
+// Files a second launch handed to the bus's thread come from that thread as one
+// drop, in their order, ending the pause.
+TEST_F(SdlPlatformPause, FilesHandedOverFromAnotherThreadAreOneDrop) {
+  const std::vector<std::string> files{"/tunes/b.psg", "/tunes/a folder", "/tunes/b.psg"};
+  const uint32_t paused = pause_until_sent([this, &files] { platform.open_files(files); });
+  EXPECT_LT(paused, 2000u);
+  Message message;
+  ASSERT_TRUE(platform.peek_message(message));
+  EXPECT_EQ(message.kind, MessageKind::files_dropped);
+  EXPECT_EQ(platform.take_dropped_paths(), files);
+  EXPECT_TRUE(platform.take_dropped_paths().empty());
+  EXPECT_FALSE(platform.peek_message(message));
+}
+
 }  // namespace
 }  // namespace volmira
