@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# A second `volmira FILE...` while a disk runs, started in another folder with paths
+# relative to it, as a file manager's "Open with" does: it ends at once with status
+# 0, saying nothing, and the running disk plays the files as a drop of them: an
+# unreadable one reported by its whole path, the first readable one in the place of
+# the tune playing, sample for sample as volmira-render plays it. Its minimised
+# window comes back, and there is still one window and one stream. The media
+# controls' OpenUri plays a local file's URI the same way, and refuses other URIs.
+#   second_launch.sh BUILD_DIR RECORDING_CHECK
+set -euo pipefail
+source "$(dirname "$0")/servers.sh" "$1"
+recording_check=$2
+recording=$work/recording.raw
+tunes=$work/tunes
+
+player() { playerctl --player=volmira "$@" 2>/dev/null; }
+title_is() { [ "$(player metadata title)" = "$1" ]; }
+windows() { xdotool search --onlyvisible --name '^Volmira by KVR$' 2>/dev/null | wc -l; }
+shown() { [ "$(windows)" = "$1" ]; }
+expect_title() { # WHAT TITLE
+  if wait_until 10 title_is "$2"; then check "$1" "$2" "$2"; else
+    check "$1" "$(player metadata title)" "$2"
+  fi
+}
+disk_call() {
+  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.volmira /org/mpris/MediaPlayer2 \
+    "$@" 2>/dev/null
+}
+
+mkdir "$tunes"
+# Its sound is its levels alone, so that it sounds as a fresh rendering whatever
+# played before it.
+python3 "$(dirname "$0")/levels_ym.py" "$tunes/levels.ym"
+"$build/volmira-render" --tune 102 --format psg --frames 500 --out "$tunes/second.psg"
+
+start_display
+start_window_manager
+start_sound_server
+start_session_bus
+start_recording "$recording"
+start_volmira
+expect_title "the disk is on the bus" "$(sed -n 's/^title "\(.*\)"$/\1/p' \
+  "$(dirname "$0")/../../assets/songs/114.song" | sed 's/ *$//')"
+wait_recorded "$recording" 2
+
+click_at 274 62
+wait_until 10 shown 0
+first=$app
+(cd "$tunes" && exec "$build/volmira" missing.ym levels.ym second.psg) 2>"$work/second.err" &
+app=$!
+started+=($app)
+await_exit 10
+check "the second launch ends with status 0" "$app_status" 0
+check "and says nothing" "$(cat "$work/second.err")" ""
+app=$first
+expect_title "the running disk plays the first readable file" "Levels Dropped In"
+if wait_until 10 grep -q "^volmira: $tunes/missing.ym: " "$work/volmira.err"; then
+  check "it reports the unreadable one by its whole path" yes yes
+else
+  check "it reports the unreadable one by its whole path" "$(cat "$work/volmira.err")" yes
+fi
+if wait_until 10 shown 1; then check "its window comes back" yes yes; else
+  check "its window comes back" no yes
+fi
+check "one stream" "$(pactl list short sink-inputs | wc -l)" 1
+wait_recorded "$recording" 2
+stop_recording
+
+player next
+expect_title "the handed files are its playlist" second.psg
+check "it names the file scheme as the one it opens" "$(disk_call \
+  org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:SupportedUriSchemes |
+  grep -o '"[a-z]*"' | tr '\n' ' ')" '"file" '
+player open "$tunes/levels.ym"
+expect_title "playerctl open plays a local file" "Levels Dropped In"
+disk_call org.mpris.MediaPlayer2.Player.OpenUri string:https://example.org/levels.ym >/dev/null &&
+  check "OpenUri refuses a URI of another scheme" no yes ||
+  check "OpenUri refuses a URI of another scheme" yes yes
+check "still one window" "$(windows)" 1
+
+xdotool key Escape
+await_exit "$exit_seconds"
+check "Escape ends the program with status 0" "$app_status" 0
+"$build/volmira-render" --tune 114 --frames 1500 --out "$work/114.wav"
+"$build/volmira-render" --file "$tunes/levels.ym" --out "$work/levels.wav"
+if "$recording_check" --gaps-allowed "$recording" after-silence:"$work/114.wav" \
+  follows:"$work/levels.wav"; then
+  check "the handed file plays where the tune before stops" yes yes
+else
+  check "the handed file plays where the tune before stops" no yes
+fi
+[ "$failures" -eq 0 ] || {
+  cat "$work/volmira.err"
+  false
+}
