@@ -35,14 +35,7 @@ await_exit "$exit_seconds"
 check "Escape ends the program with status 0" "$app_status" 0
 stop_recording
 
-"$build/volmira-render" --tune 114 --frames 1500 --out "$work/114.wav"
-"$build/volmira-render" --file "$work/levels.ym" --out "$work/levels.wav"
-if "$recording_check" --gaps-allowed "$recording" after-silence:"$work/114.wav" \
-  follows:"$work/levels.wav"; then
-  check "the dropped file plays where the tune before stops" yes yes
-else
-  check "the dropped file plays where the tune before stops" no yes
-fi
+check_levels_follow "the dropped file plays where the tune before stops" "$recording" "$work/levels.ym"
 [ "$failures" -eq 0 ] || {
   cat "$work/volmira.err"
   false

@@ -145,6 +145,21 @@ sound_returns() {
 
 grown_to() { [ "$(recorded_bytes "$1")" -ge "$2" ]; }
 
+# check_levels_follow WHAT RECORDING FILE: the recording holds the disk's first tune
+# from its start, sample for sample as volmira-render plays it, then FILE, whose
+# sound is its levels alone, where that tune stops; through the test's
+# $recording_check.
+check_levels_follow() {
+  "$build/volmira-render" --tune 114 --frames 1500 --out "$work/114.wav"
+  "$build/volmira-render" --file "$3" --out "$work/levels.wav"
+  if "$recording_check" --gaps-allowed "$2" after-silence:"$work/114.wav" \
+    follows:"$work/levels.wav"; then
+    check "$1" yes yes
+  else
+    check "$1" no yes
+  fi
+}
+
 # wait_recorded FILE SECONDS: until another SECONDS of sound are in the recording.
 wait_recorded() {
   local target=$(($(recorded_bytes "$1") + $2 * 176400))
