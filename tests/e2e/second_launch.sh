@@ -6,6 +6,7 @@
 # the tune playing, sample for sample as volmira-render plays it. Its minimised
 # window comes back, and there is still one window and one stream. The media
 # controls' OpenUri plays a local file's URI the same way, and refuses other URIs.
+# A disk that does not answer in time is taken for none, as before.
 #   second_launch.sh BUILD_DIR RECORDING_CHECK
 set -euo pipefail
 source "$(dirname "$0")/servers.sh" "$1"
@@ -77,6 +78,32 @@ disk_call org.mpris.MediaPlayer2.Player.OpenUri string:https://example.org/level
   check "OpenUri refuses a URI of another scheme" no yes ||
   check "OpenUri refuses a URI of another scheme" yes yes
 check "still one window" "$(windows)" 1
+
+# A disk that holds the name but does not answer within 2 s is taken for none: the
+# second plays its files on its own, under a name of its own.
+first=$app
+kill -STOP "$first"
+"$build/volmira" "$tunes/levels.ym" 2>"$work/alone.err" &
+app=$!
+started+=($app)
+alone_title() { playerctl --player="volmira.instance$app" metadata title 2>/dev/null; }
+alone_title_is() { [ "$(alone_title)" = "$1" ]; }
+if wait_until "$server_ready_seconds" shown 2; then
+  check "a stuck disk: the second opens its own window" yes yes
+else
+  check "a stuck disk: the second opens its own window" no yes
+fi
+if wait_until 10 alone_title_is "Levels Dropped In"; then
+  check "and plays its file under its own name" yes yes
+else
+  check "and plays its file under its own name" "$(alone_title)" "Levels Dropped In"
+fi
+kill -CONT "$first"
+dbus-send --session --print-reply --dest="org.mpris.MediaPlayer2.volmira.instance$app" \
+  /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Quit >/dev/null || true
+await_exit "$exit_seconds"
+check "it ends as a disk does" "$app_status" 0
+app=$first
 
 xdotool key Escape
 await_exit "$exit_seconds"
