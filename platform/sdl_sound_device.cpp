@@ -230,8 +230,13 @@ void SdlSoundDevice::wake() {
 }
 
 void SdlSoundDevice::start_thread(void (*body)(void*), void* argument) {
-  SDL_Thread* thread = SDL_CreateThread(run_thread, "audio", new ThreadStart{body, argument});
-  if (thread) SDL_DetachThread(thread);
+  auto* start = new ThreadStart{body, argument};
+  SDL_Thread* thread = SDL_CreateThread(run_thread, "audio", start);
+  if (thread == nullptr) {
+    delete start;  // no thread runs to take it
+    return;
+  }
+  SDL_DetachThread(thread);
 }
 
 void SdlSoundDevice::fail(const char* text, const char* caption) {

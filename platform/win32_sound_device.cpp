@@ -31,19 +31,20 @@ DWORD WINAPI run_thread(void* data) {
   return 0;
 }
 
-// The device sets WHDR_DONE from a thread of its own: the flag is read from
+// The device sets WHDR_DONE from a thread of its own: the flags are read from
 // memory every time.
-bool header_done(const WAVEHDR& header) {
+bool header_has(const WAVEHDR& header, DWORD flag) {
   const DWORD flags = *static_cast<const volatile DWORD*>(&header.dwFlags);
   std::atomic_thread_fence(std::memory_order_acquire);
-  return (flags & WHDR_DONE) != 0;
+  return (flags & flag) != 0;
 }
 
 }  // namespace
 
 // Both events reset themselves when a wait ends on them: each setting ends one wait,
 // the one under way or the next.
-Win32SoundDevice::Win32SoundDevice() : wake_event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+Win32SoundDevice::Win32SoundDevice(WaveOut& output)
+    : output_(output), wake_event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
 bool Win32SoundDevice::open_output() {
   played_event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -59,8 +60,8 @@ bool Win32SoundDevice::open_device() {
   format.nBlockAlign = block_align;
   format.wBitsPerSample = bits_per_sample;
   format.cbSize = 0;
-  return waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(played_event_), 0,
-                     CALLBACK_EVENT) == MMSYSERR_NOERROR;
+  device_ = output_.open(format, played_event_);
+  return device_ != nullptr;
 }
 
 Win32SoundDevice::Slot* Win32SoundDevice::slot_for(SoundBuffer& buffer) {
@@ -91,7 +92,7 @@ int Win32SoundDevice::prepare(SoundBuffer& buffer) {
   slot->header.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t*>(buffer.data));
   slot->header.dwBufferLength = buffer.length;
   if (lost_) return MMSYSERR_NOERROR;
-  return unless_lost(waveOutPrepareHeader(device_, &slot->header, sizeof slot->header));
+  return unless_lost(output_.prepare(device_, slot->header));
 }
 
 int Win32SoundDevice::write(SoundBuffer& buffer) {
@@ -102,21 +103,23 @@ int Win32SoundDevice::write(SoundBuffer& buffer) {
     slot->queued = true;
     return MMSYSERR_NOERROR;
   }
-  const MMRESULT result = unless_lost(waveOutWrite(device_, &slot->header, sizeof slot->header));
+  const MMRESULT result = unless_lost(output_.write(device_, slot->header));
   slot->queued = result == MMSYSERR_NOERROR;
   return result;
 }
 
+// A buffer that a lost output had prepared was unprepared as that output closed,
+// whether a new one is open now or not.
 int Win32SoundDevice::unprepare(SoundBuffer& buffer) {
   Slot* slot = slot_for(buffer);
   if (slot == nullptr) return MMSYSERR_NOMEM;
-  return unless_lost(waveOutUnprepareHeader(device_, &slot->header, sizeof slot->header));
+  if (!header_has(slot->header, WHDR_PREPARED)) return MMSYSERR_NOERROR;
+  return unless_lost(output_.unprepare(device_, slot->header));
 }
 
 void Win32SoundDevice::mark_played() {
-  if (lost_) return;
   for (Slot& slot : slots_) {
-    if (slot.queued && header_done(slot.header)) {
+    if (slot.queued && header_has(slot.header, WHDR_DONE)) {
       slot.queued = false;
       slot.buffer->done = true;
       consumed_ = true;
@@ -124,25 +127,31 @@ void Win32SoundDevice::mark_played() {
   }
 }
 
-// The reset hands back every buffer the lost output held, which stay queued for
-// the new one.
 void Win32SoundDevice::try_reopen() {
   const DWORD now = GetTickCount();
   if (last_try_ms_ != 0 && now - last_try_ms_ < reopen_interval_ms) return;
   last_try_ms_ = now;
-  if (device_ != nullptr) {
-    waveOutReset(device_);
-    for (Slot& slot : slots_) {
-      if (slot.queued) waveOutUnprepareHeader(device_, &slot.header, sizeof slot.header);
-    }
-    waveOutClose(device_);
-    device_ = nullptr;
-  }
+  if (device_ != nullptr) close_lost_output();
   if (!open_device()) return;
   lost_ = false;
   consumed_ = false;
   last_try_ms_ = 0;
   rewrite_queued();
+}
+
+// Paused, the lost output plays no more: the buffers it has played by then are
+// marked played, and the reset hands back the rest, marking them done too, which
+// stay queued for the new output. Once it is closed no header is prepared or done.
+void Win32SoundDevice::close_lost_output() {
+  output_.pause(device_);
+  mark_played();
+  output_.reset(device_);
+  for (Slot& slot : slots_) {
+    if (header_has(slot.header, WHDR_PREPARED)) output_.unprepare(device_, slot.header);
+  }
+  output_.close(device_);
+  device_ = nullptr;
+  for (Slot& slot : slots_) slot.header.dwFlags = 0;
 }
 
 void Win32SoundDevice::rewrite_queued() {
@@ -156,19 +165,21 @@ void Win32SoundDevice::rewrite_queued() {
   for (Slot* slot : waiting_first) {
     if (!slot->queued || lost_) return;
     WAVEHDR& header = slot->header;
-    header.dwFlags = 0;
-    if (unless_lost(waveOutPrepareHeader(device_, &header, sizeof header)) == MMSYSERR_NOERROR &&
-        !lost_) {
-      unless_lost(waveOutWrite(device_, &header, sizeof header));
+    if (unless_lost(output_.prepare(device_, header)) == MMSYSERR_NOERROR && !lost_) {
+      unless_lost(output_.write(device_, header));
     }
   }
 }
 
 void Win32SoundDevice::start_thread(void (*body)(void*), void* argument) {
+  auto* start = new ThreadStart{body, argument};
   DWORD thread_id = 0;
-  HANDLE thread =
-      CreateThread(nullptr, 0, run_thread, new ThreadStart{body, argument}, 0, &thread_id);
-  if (thread != nullptr) SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
+  HANDLE thread = CreateThread(nullptr, 0, run_thread, start, 0, &thread_id);
+  if (thread == nullptr) {
+    delete start;  // no thread runs to take it
+    return;
+  }
+  SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
 }
 
 // A buffer played while the flags were looked at has set the event: the wait ends

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/win32_wave_out.h"
 #include "sound/sound_device.h"
 
 namespace volmira {
@@ -18,12 +19,12 @@ namespace volmira {
 // A lost output comes back: when a buffer call finds the device's driver gone, or
 // the device has not played the oldest buffer for longer than the ring holds (once
 // it has played some), the audio thread closes it and opens the default output
-// again, trying once a second while it waits for room in the ring. The buffers not
-// yet played are then written to the new output in order, and the player goes on
-// from where it is.
+// again, trying once a second while it waits for room in the ring. The buffers the
+// lost output had played count as played; those it had not are written to the new
+// output in order, and the player goes on from where it is.
 class Win32SoundDevice : public SoundDevice {
  public:
-  Win32SoundDevice();
+  explicit Win32SoundDevice(WaveOut& output = system_wave_out());
   Win32SoundDevice(const Win32SoundDevice&) = delete;
   Win32SoundDevice& operator=(const Win32SoundDevice&) = delete;
 
@@ -59,12 +60,14 @@ class Win32SoundDevice : public SoundDevice {
   // Closes the lost output and opens a new one at most once a second; on success
   // writes the waiting buffers to it in order.
   void try_reopen();
+  void close_lost_output();
   void rewrite_queued();
 
   // One header for each buffer the player uses; it has six.
   static constexpr uint32_t max_buffers = 8;
 
-  HWAVEOUT device_ = nullptr;
+  WaveOut& output_;
+  HWAVEOUT device_ = nullptr;      // none while a lost output has been closed and no new one opened
   HANDLE played_event_ = nullptr;  // set by the device after each buffer it played
   HANDLE wake_event_ = nullptr;    // set by `wake`, until a wait takes it
   std::array<Slot, max_buffers> slots_{};
