@@ -7,6 +7,7 @@ import functools
 import http.server
 import json
 import os
+import select
 import shutil
 import signal
 import socket
@@ -112,22 +113,29 @@ class Browser:
         os.close(self.replies)
         shutil.rmtree(self.profile, ignore_errors=True)
 
+    # Longest wait for one answer: a page's promise that never settles, or a browser
+    # that stopped answering, fails the call instead of hanging the test.
+    ANSWER_SECONDS = 120
+
     def call(self, method, session=False, **params):
         self.last_id += 1
         message = {'id': self.last_id, 'method': method, 'params': params}
         if session:
             message['sessionId'] = self.session
         os.write(self.commands, json.dumps(message).encode() + b'\0')
+        deadline = time.monotonic() + self.ANSWER_SECONDS
         while True:
-            reply = self.read()
+            reply = self.read(method, deadline)
             if reply.get('id') == self.last_id:
                 if 'error' in reply:
                     raise RuntimeError('%s: %s' % (method, reply['error']))
                 return reply['result']
             self.note(reply)
 
-    def read(self):
+    def read(self, method, deadline):
         while b'\0' not in self.buffer:
+            if not select.select([self.replies], [], [], max(0, deadline - time.monotonic()))[0]:
+                raise TimeoutError('no answer to %s within %d s' % (method, self.ANSWER_SECONDS))
             chunk = os.read(self.replies, 1 << 20)
             if not chunk:
                 raise EOFError('chromium closed its pipe')
