@@ -101,6 +101,7 @@ class Browser:
         for domain in ('Runtime', 'Log', 'Page'):
             self.call(domain + '.enable', session=True)
         self.renderer_pid = None
+        self.parsed = False
 
     def close(self):
         self.process.terminate()
@@ -152,11 +153,19 @@ class Browser:
         elif method == 'Runtime.consoleAPICalled' and params['type'] in ('error', 'assert'):
             self.exceptions.append(' '.join(str(a.get('value', a.get('description'))) for a in params['args']))
             self.errors.append(self.exceptions[-1])
+        elif method == 'Page.domContentEventFired':
+            self.parsed = True
         elif method == 'Log.entryAdded' and params['entry']['level'] == 'error':
             self.errors.append(params['entry']['text'] + ' ' + params['entry'].get('url', ''))
 
     def open(self, url):
+        """Loads the page and returns once its document is parsed: before, a script
+        run in the page could still meet the last one, or a document half read."""
+        self.parsed = False
         self.call('Page.navigate', session=True, url=url)
+        deadline = time.monotonic() + self.ANSWER_SECONDS
+        while not self.parsed:
+            self.note(self.read('Page.navigate', deadline))
 
     def run_before_page(self, source):
         """Runs the script in every page loaded from now on, before its own."""
