@@ -44,12 +44,7 @@ member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" >"$1" 2>/dev/null &
 }
 signalled_title() { grep -A40 PropertiesChanged "$1" | grep -q "string \"$2\""; }
 
-start_display
-start_window_manager
-start_sound_server
-start_session_bus
-start_recording "$recording"
-start_volmira
+start_disk_on_bus "$recording"
 title_114=$(song_title 114)
 title_102=$(song_title 102)
 standing_title "$work/title-102.png" --click next@1

@@ -34,12 +34,7 @@ mkdir "$tunes"
 python3 "$(dirname "$0")/levels_ym.py" "$tunes/levels.ym"
 "$build/volmira-render" --tune 102 --format psg --frames 500 --out "$tunes/second.psg"
 
-start_display
-start_window_manager
-start_sound_server
-start_session_bus
-start_recording "$recording"
-start_volmira
+start_disk_on_bus "$recording"
 expect_title "the disk is on the bus" "$(sed -n 's/^title "\(.*\)"$/\1/p' \
   "$(dirname "$0")/../../assets/songs/114.song" | sed 's/ *$//')"
 wait_recorded "$recording" 2

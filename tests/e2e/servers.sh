@@ -187,6 +187,17 @@ start_volmira() {
   }
 }
 
+# start_disk_on_bus RECORDING [ARGUMENTS...]: the whole desktop with a session bus,
+# the sound recorded into RECORDING, and build/volmira with these arguments.
+start_disk_on_bus() {
+  start_display
+  start_window_manager
+  start_sound_server
+  start_session_bus
+  start_recording "$1"
+  start_volmira "${@:2}"
+}
+
 # await_exit SECONDS: waits that long at most for the program to end; sets
 # app_status to its exit status, or to "still running".
 await_exit() {
