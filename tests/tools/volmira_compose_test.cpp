@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "tests/support/fresh_folder.h"
 #include "tests/support/program_run.h"
 
 namespace volmira {
@@ -16,12 +16,8 @@ const std::string tool = std::string(VOLMIRA_BINARY_DIR) + "/volmira-compose ";
 // A folder that cannot be made or read: said with the reason, status 1, and no
 // song compiled.
 TEST(VolmiraCompose, SaysWhyAFolderCannotBeMadeOrRead) {
-  const fs::path root = fs::path(VOLMIRA_BINARY_DIR) / "volmira_compose_test";
-  fs::remove_all(root);
-  fs::create_directories(root);
-  std::ofstream(root / "a-file") << "in the way";
-
-  const fs::path under_a_file = root / "a-file" / "tunes";
+  const fs::path root = fresh_folder("volmira_compose_test", "blocked");
+  const fs::path under_a_file = folder_under_a_file(root, "tunes");
   const ProgramRun unmade = run_program(tool + under_a_file.string());
   EXPECT_EQ(unmade.status, 1);
   EXPECT_EQ(unmade.output,

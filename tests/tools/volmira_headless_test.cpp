@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/asset_lookup.h"
+#include "tests/support/fresh_folder.h"
 #include "tools/files/png_file.h"
 
 namespace volmira {
@@ -28,11 +29,8 @@ std::vector<char> file_bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Inside this build's own tree, so that runs from other builds never share it.
 fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::path(VOLMIRA_BINARY_DIR) / "volmira_headless_test" / name;
-  fs::remove_all(dir);
-  return dir;
+  return fresh_folder("volmira_headless_test", name);
 }
 
 TEST(VolmiraHeadless, TheSameArgumentsGiveTheSameFiles) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "tests/support/fresh_folder.h"
 #include "tests/support/program_run.h"
 
 namespace volmira {
@@ -13,14 +13,8 @@ namespace fs = std::filesystem;
 
 const std::string tool = std::string(VOLMIRA_BINARY_DIR) + "/volmira-previews ";
 
-fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::path(VOLMIRA_BINARY_DIR) / "volmira_previews_test" / name;
-  fs::remove_all(dir);
-  return dir;
-}
-
 TEST(VolmiraPreviews, MakesAFolderThatIsMissing) {
-  const fs::path out = fresh_dir("missing") / "two" / "deep";
+  const fs::path out = fresh_folder("volmira_previews_test", "missing") / "two" / "deep";
   const ProgramRun run = run_program(tool + out.string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::exists(out / "skin.png"));
@@ -29,10 +23,8 @@ TEST(VolmiraPreviews, MakesAFolderThatIsMissing) {
 // A folder that cannot be made, and a picture that cannot be written: each said
 // with the reason, and status 1.
 TEST(VolmiraPreviews, SaysWhyAFolderOrAPictureCannotBeWritten) {
-  const fs::path root = fresh_dir("blocked");
-  fs::create_directories(root);
-  std::ofstream(root / "a-file") << "in the way";
-  const fs::path under_a_file = root / "a-file" / "previews";
+  const fs::path root = fresh_folder("volmira_previews_test", "blocked");
+  const fs::path under_a_file = folder_under_a_file(root, "previews");
   const ProgramRun unmade = run_program(tool + under_a_file.string());
   EXPECT_EQ(unmade.status, 1);
   EXPECT_EQ(unmade.output,
