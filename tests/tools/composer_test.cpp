@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/composer/note_table.h"
 #include "tools/composer/song_error.h"
@@ -288,6 +289,118 @@ TEST(ComposerTracks, VibratoWaitsItsDelayThenSwingsByItsDepth) {
   for (int f = 0; f <= 4; ++f) EXPECT_EQ(period(f), 252) << f;
   EXPECT_EQ(period(6), 248);   // 30 cents up at the top of the swing
   EXPECT_EQ(period(10), 256);  // and down at the bottom
+}
+
+// The effect column and the newer instrument lines, register by register. Rows
+// last 4 frames; "flat" holds volume 15, "steps" falls by 3 a frame.
+TEST(ComposerRowEffects, WriteTheRegistersTheFormatStates) {
+  const std::string instruments =
+      "inst flat\n vol 15\ninst steps\n vol 15 12 9 6 3 0\ninst pl\n env 0 900\n vol e\n"
+      "inst noisy\n vol 12\n mix TN/16\ninst sync\n env 8\n eoff 0 1 2\n vol e\n mix T\n"
+      "inst buzz\n env 10\n vol e\n mix -\ninst twin\n env share\n vol e\n mix T\n";
+  // `reg` is a register, or tone_a / envelope for the two-register periods.
+  constexpr int tone_a = 100, envelope = 111;
+  struct Expected {
+    int frame, reg, value;
+  };
+  const auto value_of = [&](const RegisterFrame& frame, int reg) {
+    return reg == tone_a     ? tone_period_of(frame, 0)
+           : reg == envelope ? envelope_period_of(frame)
+                             : int{frame[static_cast<size_t>(reg)]};
+  };
+  const struct {
+    const char* what;
+    const char* track;
+    const char* order;
+    std::vector<Expected> expected;
+  } cases[] = {
+      {"volume slide from the row's second frame, the next note back at the track's",
+       "track t flat\n A4/v-2 . A4 .\n",
+       "A:t",
+       {{0, 8, 15}, {1, 8, 13}, {3, 8, 9}, {4, 8, 9}, {7, 8, 9}, {8, 8, 15}}},
+      {"volume slide every second frame",
+       "track t flat\n A4/v-3:2 .\n",
+       "A:t",
+       {{1, 8, 15}, {2, 8, 12}, {3, 8, 12}}},
+      {"pitch slide down, then up on a hold row",
+       "track t flat\n A4/p4 ./p-2\n",
+       "A:t",
+       {{0, tone_a, 252},
+        {1, tone_a, 256},
+        {3, tone_a, 264},
+        {4, tone_a, 264},
+        {5, tone_a, 262},
+        {7, tone_a, 258}}},
+      {"retrigger restarts the tables",
+       "track t steps\n A4/r2 .\n",
+       "A:t",
+       {{0, 8, 15}, {1, 8, 12}, {2, 8, 15}, {3, 8, 12}, {4, 8, 9}}},
+      {"retrigger rewrites the envelope shape",
+       "track t pl\n A3/r2 .\n",
+       "A:t",
+       {{0, 13, 0}, {1, 13, 255}, {2, 13, 0}, {3, 13, 255}, {4, 13, 255}}},
+      {"note delay",
+       "track t flat\n A4 C5/d3\n",
+       "A:t",
+       {{4, tone_a, 252}, {6, tone_a, 252}, {7, tone_a, 212}}},
+      {"note-off delay", "track t flat\n A4 =/d2\n", "A:t", {{5, 8, 15}, {6, 8, 0}}},
+      {"note cut", "track t flat\n A4/c1 .\n", "A:t", {{0, 8, 15}, {1, 8, 0}, {4, 8, 0}}},
+      {"noise period following the note",
+       "track t noisy\n A4 C5\n",
+       "A:t",
+       {{0, 6, 16}, {4, 6, 13}, {0, 7, 0x3f & ~0x09}, {0, 8, 12}}},
+      {"envelope period offset from the locked one, the tone in tune",
+       "track t sync\n A2 .\n",
+       "A:t",
+       {{0, 0, 1008 & 255},
+        {0, 1, 1008 >> 8},
+        {0, 11, 63},
+        {1, 11, 64},
+        {3, 11, 65},
+        {0, 13, 8},
+        {0, 8, 16}}},
+      {"two channels on one envelope",
+       "track a twin\n A3 .\ntrack b buzz\n A1 .\n",
+       "A:a B:b",
+       {{0, 8, 16},
+        {0, 9, 16},
+        {0, 13, 10},
+        {0, envelope, (tone_period(21) + 16) / 32},
+        {0, tone_a, tone_period(45)},
+        {0, 7, 0x3f & ~0x01}}},
+  };
+  for (const auto& c : cases) {
+    const auto frames =
+        render_song(parse_song(song_text(40, instruments + c.track, c.order))).frames;
+    for (const Expected& e : c.expected) {
+      EXPECT_EQ(value_of(frames[static_cast<size_t>(e.frame)], e.reg), e.value)
+          << c.what << ": frame " << e.frame << " register " << e.reg;
+    }
+  }
+}
+
+TEST(ComposerRowEffects, RefuseWhatCannotHappen) {
+  const std::string instruments = "inst flat\n vol 15\ninst twin\n env share\n vol e\n";
+  const struct {
+    const char* what;
+    const char* body;
+    const char* order;
+  } cases[] = {
+      {"an unknown effect", "track t flat\n A4/x3\n", "A:t"},
+      {"a slide of nothing", "track t flat\n A4/v0\n", "A:t"},
+      {"a retrigger of no frames", "track t flat\n A4/r0\n", "A:t"},
+      {"a delay on a hold row", "track t flat\n A4 ./d2\n", "A:t"},
+      {"a delay past its row", "track t flat\n A4/d4\n", "A:t"},
+      {"a shared envelope nobody drives", "track t twin\n A4\n", "A:t"},
+      {"an offset without an envelope", "inst o\n vol 9\n eoff 3\ntrack t o\n A4\n", "A:t"},
+      {"an offset on a fixed period", "inst o\n env 8 99\n eoff 3\n vol e\ntrack t o\n A4\n",
+       "A:t"},
+      {"a noise divisor of 0", "inst o\n vol 9\n mix N/0\ntrack t o\n A4\n", "A:t"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(render_song(parse_song(song_text(40, instruments + c.body, c.order))), SongError)
+        << c.what;
+  }
 }
 
 // The information line shows 31 characters and a gap: a 32nd that is not blank

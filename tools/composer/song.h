@@ -15,10 +15,12 @@ constexpr int envelope_amplitude = 16;  // amplitude register value: follow the 
 // The `mix` table packs a frame's mixer choice into one value.
 constexpr int mix_tone = 1;
 constexpr int mix_noise = 2;
-constexpr int mix_noise_shift = 8;  // noise period in the bits above
+constexpr int mix_noise_follows_note = 4;  // the bits above divide the tone period
+constexpr int mix_noise_shift = 8;         // noise period (or divisor) in the bits above
 constexpr int mix_value(bool tone, bool noise, int noise_period) {
   return (tone ? mix_tone : 0) | (noise ? mix_noise : 0) | noise_period << mix_noise_shift;
 }
+constexpr int highest_noise_divisor = 4095;
 
 struct Vibrato {
   int delay = 0;  // frames before it starts
@@ -30,10 +32,14 @@ constexpr int no_envelope = -1;
 constexpr int highest_envelope_period = 65535;
 
 // The hardware envelope an instrument drives: its shape (register 13) and its
-// period, fixed per frame or, without a table, locked to the note's tone.
+// period, fixed per frame or, without a table, locked to the note's tone and
+// moved from there by `offsets`. An instrument that `shares` the envelope drives
+// none: its `e` frames follow the envelope another channel drives.
 struct Envelope {
   int shape = no_envelope;  // 0..15
   ValueTable periods;       // empty: locked to the note
+  ValueTable offsets{{0}};  // added to a locked period, per frame
+  bool shares = false;
 
   bool used() const { return shape != no_envelope; }
   bool locked() const { return periods.values.empty(); }
@@ -56,6 +62,19 @@ struct Ornament {
   ValueTable offsets;
 };
 
+// What a row's effect column does to its channel within the row, frame k of the
+// row counting from 0; `none` leaves a field unused.
+constexpr int no_effect = -1;
+struct RowEffects {
+  int volume_slide = 0;        // row volume steps added at each slide frame
+  int volume_slide_every = 1;  // a slide frame every this many frames, from k = this
+  int pitch_slide = 0;         // tone period added at each slide frame (+ is lower)
+  int pitch_slide_every = 1;
+  int retrigger = no_effect;  // the note restarts at k = n, 2n, ...
+  int delay = no_effect;      // the row's note (or note-off) waits until k = n
+  int cut = no_effect;        // the note stops at once at k = n
+};
+
 // One row of a track. A note row with `instrument` or `volume` -1 uses the
 // track's current one.
 struct Row {
@@ -71,6 +90,7 @@ struct Row {
   int ornament_speed = 1;
   bool legato = false;
   int portamento_frames = 0;
+  RowEffects effects{};
 };
 
 struct Track {

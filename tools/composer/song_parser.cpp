@@ -258,12 +258,23 @@ class Parser {
     return value;
   }
 
+  // "-", "T", "N<period>", "TN<period>", or "N/<divisor>" and "TN/<divisor>" for a
+  // noise period that follows the note.
   static int read_mix_value(std::string_view word) {
     if (word == "-") return mix_value(false, false, 0);
     if (word == "T") return mix_value(true, false, 0);
     const bool tone = word.rfind("TN", 0) == 0;
     if (!tone && word.rfind('N', 0) != 0) throw std::invalid_argument("bad mix value");
-    const int period = read_number(word.substr(tone ? 2 : 1));
+    word.remove_prefix(tone ? 2 : 1);
+    if (word.rfind('/', 0) == 0) {
+      const int divisor = read_number(word.substr(1));
+      if (divisor < 1 || divisor > highest_noise_divisor) {
+        throw std::invalid_argument("noise divisor outside 1.." +
+                                    std::to_string(highest_noise_divisor));
+      }
+      return mix_value(tone, true, divisor) | mix_noise_follows_note;
+    }
+    const int period = read_number(word);
     if (period < 0 || period > 31) throw std::invalid_argument("noise period outside 0..31");
     return mix_value(tone, true, period);
   }
@@ -277,11 +288,17 @@ class Parser {
     return value;
   }
 
-  // "env SHAPE" locks the period to the note, "env SHAPE PERIOD" fixes it.
+  // "env SHAPE" locks the period to the note, "env SHAPE PERIOD" fixes it, "env
+  // share" follows the envelope another channel drives.
   static void read_envelope(const Words& values, Envelope& envelope) {
     if (values.empty() || values.size() > 2)
-      throw std::invalid_argument("env needs SHAPE [PERIOD]");
-    if (envelope.used()) throw std::invalid_argument("a second env");
+      throw std::invalid_argument("env needs SHAPE [PERIOD] or share");
+    if (envelope.used() || envelope.shares) throw std::invalid_argument("a second env");
+    if (values[0] == "share") {
+      if (values.size() > 1) throw std::invalid_argument("env share takes no period");
+      envelope.shares = true;
+      return;
+    }
     envelope.shape = read_number(values[0]);
     if (envelope.shape < 0 || envelope.shape > 15) {
       throw std::invalid_argument("envelope shape outside 0..15");
@@ -297,7 +314,7 @@ class Parser {
     instrument.name = argument(block.head, 1);
     define_name(names_.instruments, instrument.name, static_cast<int>(song_.instruments.size()),
                 "instrument", block.head.number);
-    bool has_volume = false;
+    bool has_volume = false, has_offsets = false;
     for (const Line& line : block.body) {
       const std::string& key = line.words.front();
       const Words values(line.words.begin() + 1, line.words.end());
@@ -325,6 +342,9 @@ class Parser {
         } else if (key == "eper") {
           if (!instrument.envelope.locked()) throw std::invalid_argument("a second period");
           instrument.envelope.periods = read_value_table(values, read_envelope_period);
+        } else if (key == "eoff") {
+          instrument.envelope.offsets = read_value_table(values, read_number);
+          has_offsets = true;
         } else if (key == "detune") {
           if (values.size() != 1) throw std::invalid_argument("detune needs CENTS");
           instrument.detune_cents = read_number(values[0]);
@@ -342,12 +362,16 @@ class Parser {
       }
       return false;
     };
-    if (!instrument.envelope.used() &&
+    const Envelope& envelope = instrument.envelope;
+    if (!envelope.used() && !envelope.shares &&
         (uses_envelope(instrument.volume.values) || uses_envelope(instrument.release))) {
-      throw SongError(block.head.number, "volume 'e' needs an env shape");
+      throw SongError(block.head.number, "volume 'e' needs an env shape or env share");
     }
-    if (!instrument.envelope.used() && !instrument.envelope.locked()) {
+    if (!envelope.used() && !envelope.locked()) {
       throw SongError(block.head.number, "eper needs an env shape");
+    }
+    if (has_offsets && (!envelope.used() || !envelope.locked())) {
+      throw SongError(block.head.number, "eoff needs an env shape locked to the note");
     }
     song_.instruments.push_back(instrument);
   }
@@ -481,10 +505,56 @@ class Parser {
   }
 
   std::vector<Row> read_token(std::string_view word, int line) {
-    if (word == ".") return {Row{}};
-    if (word == "=") return {Row{Row::Kind::off}};
     if (word[0] == ':') return read_drum_string(word.substr(1), line);
+    if (word[0] == '.' || word[0] == '=') {
+      Row row{word[0] == '.' ? Row::Kind::hold : Row::Kind::off};
+      for (std::string_view rest = word.substr(1); !rest.empty();) {
+        if (rest[0] != '/') throw SongError(line, "bad row \"" + std::string(word) + "\"");
+        const size_t end = rest.find('/', 1);
+        read_effect(rest.substr(1, end == std::string_view::npos ? end : end - 1), row, line);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+      }
+      if (row.kind == Row::Kind::hold && row.effects.delay != no_effect) {
+        throw SongError(line, "a note delay needs a note or a note-off");
+      }
+      return {row};
+    }
     return {read_note(word, line)};
+  }
+
+  // One effect of a row's column: vS[:N] volume slide, pS[:N] pitch slide, rN
+  // retrigger, dN note delay, cN note cut.
+  static void read_effect(std::string_view effect, Row& row, int line) {
+    const auto bad = [&] {
+      return SongError(line, "bad row effect \"" + std::string(effect) + "\"");
+    };
+    if (effect.size() < 2) throw bad();
+    const char kind = effect[0];
+    std::string_view value = effect.substr(1);
+    int every = 1;
+    if (const size_t colon = value.find(':'); colon != std::string_view::npos) {
+      if (kind != 'v' && kind != 'p') throw bad();
+      every = read_number(value.substr(colon + 1));
+      value = value.substr(0, colon);
+    }
+    const int amount = read_number(value);
+    RowEffects& effects = row.effects;
+    if (kind == 'v' || kind == 'p') {
+      if (every < 1 || amount == 0) throw bad();
+      (kind == 'v' ? effects.volume_slide : effects.pitch_slide) = amount;
+      (kind == 'v' ? effects.volume_slide_every : effects.pitch_slide_every) = every;
+      return;
+    }
+    if (amount < 1) throw bad();
+    if (kind == 'r') {
+      effects.retrigger = amount;
+    } else if (kind == 'd') {
+      effects.delay = amount;
+    } else if (kind == 'c') {
+      effects.cut = amount;
+    } else {
+      throw bad();
+    }
   }
 
   std::vector<Row> read_drum_string(std::string_view letters, int line) {
@@ -516,7 +586,7 @@ class Parser {
       const char sigil = rest[0];
       size_t end = 1;
       while (end < rest.size() &&
-             std::string_view("@~!&>").find(rest[end]) == std::string_view::npos) {
+             std::string_view("@~!&>/").find(rest[end]) == std::string_view::npos) {
         ++end;
       }
       const std::string value(rest.substr(1, end - 1));
@@ -538,6 +608,8 @@ class Parser {
         row.portamento_frames = read_number(value);
         if (row.portamento_frames < 1) throw SongError(line, "portamento lasts at least a frame");
         row.legato = true;
+      } else if (sigil == '/') {
+        read_effect(value, row, line);
       } else {
         throw SongError(line, "bad note modifier in \"" + std::string(word) + "\"");
       }

@@ -57,23 +57,72 @@ class Renderer {
   }
 
  private:
+  // The row a track plays on a channel, kept for its effect column.
+  struct PlayingRow {
+    const Row* row = nullptr;
+    int transpose = 0;
+  };
+
   void play_step(const Step& step, const std::vector<int>& tempo) {
     for (int row = 0; row < step.rows; ++row) {
+      const int frames = tempo[static_cast<size_t>(row) % tempo.size()];
+      std::array<std::array<PlayingRow, 2>, channel_count> playing{};
       for (size_t c = 0; c < channel_count; ++c) {
         Channel& channel = channels_[c];
-        if (step.track[c] >= 0) {
-          const Track& track = song_.tracks[static_cast<size_t>(step.track[c])];
-          if (row == 0) start_track(track, channel.main_context);
-          apply_row(row_of(track, row), step.transpose[c], channel, false, step.line);
-        }
-        if (step.overlay[c] >= 0) {
-          const Track& track = song_.tracks[static_cast<size_t>(step.overlay[c])];
-          if (row == 0) start_track(track, channel.overlay_context);
-          apply_row(row_of(track, row), 0, channel, true, step.line);
+        for (const bool overlay : {false, true}) {
+          const int index = overlay ? step.overlay[c] : step.track[c];
+          if (index < 0) continue;
+          const Track& track = song_.tracks[static_cast<size_t>(index)];
+          if (row == 0)
+            start_track(track, overlay ? channel.overlay_context : channel.main_context);
+          const Row& played = row_of(track, row);
+          check_effect_timing(played.effects, frames, step.line);
+          playing[c][overlay] = {&played, overlay ? 0 : step.transpose[c]};
         }
       }
-      const int frames = tempo[static_cast<size_t>(row) % tempo.size()];
-      for (int frame = 0; frame < frames; ++frame) emit_frame();
+      for (int frame = 0; frame < frames; ++frame) {
+        for (size_t c = 0; c < channel_count; ++c) {
+          for (const bool overlay : {false, true}) {
+            if (const PlayingRow& p = playing[c][overlay]; p.row) {
+              play_row_frame(*p.row, frame, p.transpose, channels_[c], overlay, step.line);
+            }
+          }
+        }
+        emit_frame();
+      }
+    }
+  }
+
+  // The effect column counts frames within the row: a moment past its end never comes.
+  static void check_effect_timing(const RowEffects& effects, int frames, int line) {
+    for (const int at : {effects.delay, effects.cut, effects.retrigger}) {
+      if (at >= frames) {
+        throw SongError(line, "a row effect at frame " + std::to_string(at) + " of a row of " +
+                                  std::to_string(frames) + " frames");
+      }
+    }
+  }
+
+  // What a row does before frame k of it: the note (at k = 0, or at its delay),
+  // then the cut, the retrigger and the slides.
+  void play_row_frame(const Row& row, int k, int transpose, Channel& channel, bool overlay,
+                      int line) {
+    const RowEffects& effects = row.effects;
+    if (k == (effects.delay == no_effect ? 0 : effects.delay)) {
+      apply_row(row, transpose, channel, overlay, line);
+    }
+    Voice& voice = overlay ? channel.overlay : channel.main;
+    if (k == effects.cut) {
+      voice.cut();
+      if (overlay) channel.overlay_on = false;
+    }
+    if (k == 0) return;
+    if (effects.retrigger != no_effect && k % effects.retrigger == 0) voice.retrigger();
+    if (effects.volume_slide && k % effects.volume_slide_every == 0) {
+      voice.slide_volume(effects.volume_slide);
+    }
+    if (effects.pitch_slide && k % effects.pitch_slide_every == 0) {
+      voice.slide_pitch(effects.pitch_slide);
     }
   }
 
@@ -150,6 +199,7 @@ class Renderer {
     const int f = static_cast<int>(frames_.size());
     int mixer = 0;
     int envelope_users = 0;
+    bool envelope_driven = false, envelope_shared = false;
     regs[13] = no_envelope_restart;
     for (size_t c = 0; c < channel_count; ++c) {
       Channel& channel = channels_[static_cast<size_t>(written_on_[c])];
@@ -165,10 +215,17 @@ class Renderer {
           (out.amplitude == envelope_amplitude || !envelope_users)) {
         envelope_period_ = out.envelope_period;
       }
-      if (out.amplitude == envelope_amplitude && ++envelope_users > 1) {
-        throw SongError(0, "frame " + std::to_string(f) + ": two channels follow the envelope");
+      const bool drives = out.envelope_shape != no_envelope;
+      envelope_driven |= drives;
+      if (out.amplitude == envelope_amplitude && !drives) envelope_shared = true;
+      if (out.amplitude == envelope_amplitude && drives && ++envelope_users > 1) {
+        throw SongError(0, "frame " + std::to_string(f) + ": two channels drive the envelope");
       }
       if (out.restarts_envelope) regs[13] = static_cast<uint8_t>(out.envelope_shape);
+    }
+    if (envelope_shared && !envelope_driven) {
+      throw SongError(0, "frame " + std::to_string(f) +
+                             ": a channel shares the envelope while no channel drives it");
     }
     regs[6] = static_cast<uint8_t>(noise_period_);
     regs[7] = static_cast<uint8_t>(mixer);

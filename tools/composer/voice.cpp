@@ -33,6 +33,18 @@ void Voice::start(const Instrument& instrument, int semitone, int row_volume,
   restart_pending_ = instrument.envelope.used();
   glide_frames_ = 0;
   glide_done_ = 0;
+  pitch_slide_ = 0;
+}
+
+void Voice::retrigger() {
+  if (!instrument_) return;
+  const int slide = pitch_slide_;
+  start(*instrument_, semitone_, row_volume_, ornament_, ornament_speed_);
+  pitch_slide_ = slide;
+}
+
+void Voice::slide_volume(int steps) {
+  row_volume_ = std::clamp(row_volume_ + steps, 0, 15);
 }
 
 void Voice::bend(int semitone, const Ornament* ornament, int ornament_speed, int glide_frames) {
@@ -84,22 +96,31 @@ int Voice::bent_period(int period) const {
   if (cents != 0) {
     period = static_cast<int>(std::lround(period * std::exp2(-cents / cents_per_octave)));
   }
-  return std::clamp(period + instrument_->pitch.at(frame_), 1, longest_tone_period);
+  return std::clamp(period + instrument_->pitch.at(frame_) + pitch_slide_, 1, longest_tone_period);
 }
 
 void Voice::drive_envelope(VoiceFrame& out) {
   const Envelope& envelope = instrument_->envelope;
   if (envelope.locked()) {
     const int ratio = envelope_ratio(envelope.shape);
+    const int locked = std::clamp((out.period + ratio / 2) / ratio, 1, longest_tone_period / ratio);
+    out.period = locked * ratio;
     out.envelope_period =
-        std::clamp((out.period + ratio / 2) / ratio, 1, longest_tone_period / ratio);
-    out.period = out.envelope_period * ratio;
+        std::clamp(locked + envelope.offsets.at(frame_), 1, highest_envelope_period);
   } else {
     out.envelope_period = envelope.periods.at(frame_);
   }
   out.envelope_shape = envelope.shape;
   out.restarts_envelope = restart_pending_;
   restart_pending_ = false;
+}
+
+// A noise period that follows the note: the tone period divided, within 1..31.
+int Voice::noise_following(int mix, int period) {
+  if (!(mix & mix_noise_follows_note)) return mix;
+  const int divisor = mix >> mix_noise_shift;
+  const int noise = std::clamp((period + divisor / 2) / divisor, 1, 31);
+  return mix_value((mix & mix_tone) != 0, true, noise);
 }
 
 VoiceFrame Voice::next_frame() {
@@ -112,6 +133,7 @@ VoiceFrame Voice::next_frame() {
                                : instrument.volume.at(frame_);
   out.amplitude = volume == envelope_amplitude ? volume : volume * row_volume_ / 15;
   if (instrument.envelope.used()) drive_envelope(out);
+  out.mix = noise_following(out.mix, out.period);
   ++frame_;
   ++ornament_frame_;
   if (released_ && ++release_frame_ >= static_cast<int>(instrument.release.size())) {

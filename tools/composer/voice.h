@@ -25,6 +25,13 @@ class Voice {
   void bend(int semitone, const Ornament* ornament, int ornament_speed, int glide_frames);
   void release();
   void cut() { instrument_ = nullptr; }
+  // Starts the sounding note again from its first frame (tables, ornament,
+  // envelope), keeping its row volume and pitch slide.
+  void retrigger();
+  // Row effects: the row volume moves by `steps` (within 0..15), the tone period
+  // by `period` for the rest of the note.
+  void slide_volume(int steps);
+  void slide_pitch(int period) { pitch_slide_ += period; }
   // Writes the envelope shape again in the next frame, after another note took
   // the envelope over.
   void restart_envelope() { restart_pending_ = sounding() && instrument_->envelope.used(); }
@@ -38,6 +45,7 @@ class Voice {
   int base_period();
   int bent_period(int period) const;
   void drive_envelope(VoiceFrame& out);
+  static int noise_following(int mix, int period);
 
   const Instrument* instrument_ = nullptr;
   const Ornament* ornament_ = nullptr;
@@ -53,6 +61,7 @@ class Voice {
   int glide_frames_ = 0;
   int glide_done_ = 0;
   int last_period_ = 0;
+  int pitch_slide_ = 0;
 };
 
 }  // namespace volmira::composer
