@@ -3,11 +3,11 @@
 
 #include "app/command_line.h"
 #include "app/music_disk.h"
-#include "platform/mpris_hand_over.h"
-#include "platform/mpris_service.h"
+#include "platform/linux_desktop/mpris_hand_over.h"
+#include "platform/linux_desktop/mpris_service.h"
 #include "platform/scaled_platform.h"
-#include "platform/sdl_platform.h"
-#include "platform/sdl_sound_device.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_sound_device.h"
 
 namespace {
 

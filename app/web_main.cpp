@@ -10,8 +10,8 @@
 #include "app/headless_options.h"
 #include "app/music_disk.h"
 #include "app/scripted_run.h"
-#include "platform/web_platform.h"
-#include "platform/web_sound_device.h"
+#include "platform/web/web_platform.h"
+#include "platform/web/web_sound_device.h"
 #include "show/visual_show.h"
 
 namespace {

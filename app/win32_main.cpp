@@ -14,11 +14,11 @@
 #include "app/command_line.h"
 #include "app/music_disk.h"
 #include "platform/scaled_platform.h"
-#include "platform/win32_answer_output.h"
-#include "platform/win32_pixel_density.h"
-#include "platform/win32_platform.h"
-#include "platform/win32_single_instance.h"
-#include "platform/win32_sound_device.h"
+#include "platform/win32/program/win32_answer_output.h"
+#include "platform/win32/program/win32_pixel_density.h"
+#include "platform/win32/program/win32_single_instance.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_sound_device.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/asset_lookup.h"
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_sound_device.h"
 #include "sound/music_player.h"
 #include "tests/support/embedded_tunes.h"
 #include "tests/support/tune_bytes.h"

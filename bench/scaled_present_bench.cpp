@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless_platform.h"
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_sound_device.h"
 #include "platform/scaled_platform.h"
 
 namespace volmira {

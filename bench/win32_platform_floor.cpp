@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win32_platform.h"
-#include "platform/win32_sound_device.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_sound_device.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/headless_platform.h"
-#include "platform/headless_virtual_clock.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_virtual_clock.h"
 
 namespace volmira {
 

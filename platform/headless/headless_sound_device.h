@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless_virtual_clock.h"
+#include "platform/headless/headless_virtual_clock.h"
 #include "platform/queued_playback.h"
 #include "sound/sound_device.h"
 

@@ -1,4 +1,4 @@
-#include "platform/headless_virtual_clock.h"
+#include "platform/headless/headless_virtual_clock.h"
 
 #include <algorithm>
 

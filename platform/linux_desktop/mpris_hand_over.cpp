@@ -1,11 +1,11 @@
-#include "platform/mpris_hand_over.h"
+#include "platform/linux_desktop/mpris_hand_over.h"
 
 #include <systemd/sd-bus.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "platform/mpris_service.h"
+#include "platform/linux_desktop/mpris_service.h"
 
 namespace volmira {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/mpris_service.h"
+#include "platform/linux_desktop/mpris_service.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mpris_file_uri.h"
+#include "platform/linux_desktop/mpris_file_uri.h"
 #include "platform/platform.h"
 
 namespace volmira {

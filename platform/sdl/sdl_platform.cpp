@@ -1,4 +1,4 @@
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL_syswm.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/sdl_run_report.h"
+#include "platform/sdl/sdl_run_report.h"
 
 namespace volmira {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mpris_service.h"
+#include "platform/linux_desktop/mpris_service.h"
 #include "platform/platform.h"
 
 namespace volmira {

@@ -1,4 +1,4 @@
-#include "platform/sdl_run_report.h"
+#include "platform/sdl/sdl_run_report.h"
 
 #include <array>
 #include <chrono>

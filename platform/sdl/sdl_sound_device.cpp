@@ -1,4 +1,4 @@
-#include "platform/sdl_sound_device.h"
+#include "platform/sdl/sdl_sound_device.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl_run_report.h"
+#include "platform/sdl/sdl_run_report.h"
 
 namespace volmira {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/web_sound_device.h"
+#include "platform/web/web_sound_device.h"
 
 #include <emscripten.h>
 

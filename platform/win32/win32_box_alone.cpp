@@ -1,4 +1,4 @@
-#include "platform/win32_box_alone.h"
+#include "platform/win32/win32_box_alone.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32_platform.h"
+#include "platform/win32/win32_platform.h"
 
 #include <shellapi.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/win32_box_alone.h"
+#include "platform/win32/win32_box_alone.h"
 
 namespace volmira {
 

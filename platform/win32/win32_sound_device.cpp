@@ -1,11 +1,11 @@
-#include "platform/win32_sound_device.h"
+#include "platform/win32/win32_sound_device.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/win32_box_alone.h"
+#include "platform/win32/win32_box_alone.h"
 
 namespace volmira {
 namespace {

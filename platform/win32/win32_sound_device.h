@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/win32_wave_out.h"
+#include "platform/win32/win32_wave_out.h"
 #include "sound/sound_device.h"
 
 namespace volmira {

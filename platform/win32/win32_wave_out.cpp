@@ -1,4 +1,4 @@
-#include "platform/win32_wave_out.h"
+#include "platform/win32/win32_wave_out.h"
 
 namespace volmira {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/application.h"
 #include "app/skin_controls.h"
 #include "assets/button_strip.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "tests/support/fake_sound_device.h"
 
 namespace volmira {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "show/visual_show.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/fake_sound_device.h"

@@ -11,8 +11,8 @@
 
 #include "app/application.h"
 #include "app/scripted_run.h"
-#include "platform/headless_lockstep_platform.h"
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_lockstep_platform.h"
+#include "platform/headless/headless_sound_device.h"
 #include "show/visual_show.h"
 #include "tests/support/sanitizer_build.h"
 

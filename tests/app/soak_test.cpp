@@ -12,7 +12,7 @@
 
 #include "app/application.h"
 #include "app/scripted_run.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "show/visual_show.h"
 #include "tests/support/heap_counting.h"
 #include "tests/support/sanitizer_build.h"

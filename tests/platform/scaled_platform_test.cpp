@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "tests/support/fake_sound_device.h"
 #include "tests/support/hit_cases.h"
 

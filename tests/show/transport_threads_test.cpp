@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "assets/asset_lookup.h"
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_sound_device.h"
 #include "show/playlist.h"
 #include "show/transport.h"
 #include "tests/support/fake_sound_device.h"

@@ -7,7 +7,7 @@
 
 #include "app/application.h"
 #include "assets/asset_lookup.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "tests/show/fake_show_host.h"
 #include "tests/support/fake_sound_device.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_sound_device.h"
 #include "sound/music_player.h"
 #include "tests/support/tune_bytes.h"
 

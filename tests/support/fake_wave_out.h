@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32_wave_out.h"
+#include "platform/win32/win32_wave_out.h"
 
 namespace volmira {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_sound_device.h"
 #include "tools/files/file_bytes.h"
 
 #include "player/tune_format.h"

@@ -23,7 +23,7 @@
 #include "app/program_options.h"
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_sound_device.h"
 #include "player/import/tune_file.h"
 #include "player/psg_tune.h"
 #include "player/tune_format.h"

@@ -1,4 +1,4 @@
-#include "platform/win32_answer_output.h"
+#include "platform/win32/program/win32_answer_output.h"
 
 #include <windows.h>
 

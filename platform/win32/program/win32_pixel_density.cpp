@@ -1,4 +1,4 @@
-#include "platform/win32_pixel_density.h"
+#include "platform/win32/program/win32_pixel_density.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "platform/win32_single_instance.h"
+#include "platform/win32/program/win32_single_instance.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "platform/win32_platform.h"
+#include "platform/win32/win32_platform.h"
 
 namespace volmira {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_sound_device.h"
 
 namespace volmira {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_sound_device.h"
 #include "tests/support/fake_sound_device.h"
 
 namespace volmira {

@@ -1,4 +1,4 @@
-#include "platform/headless_sound_device.h"
+#include "platform/headless/headless_sound_device.h"
 
 #include <gtest/gtest.h>
 

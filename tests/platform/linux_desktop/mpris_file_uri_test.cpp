@@ -1,4 +1,4 @@
-#include "platform/mpris_file_uri.h"
+#include "platform/linux_desktop/mpris_file_uri.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_sound_device.h"
+#include "platform/sdl/sdl_sound_device.h"
 
 namespace volmira {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32_sound_device.h"
+#include "platform/win32/win32_sound_device.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
