@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 constexpr size_t line_chars = 32;
 // The largest file read: far beyond any tune file, well within memory.
 constexpr uintmax_t largest_file_bytes = uintmax_t{64} << 20;
-// Enough bytes to tell a tune file by its start.
-constexpr size_t sniffed_bytes = 8;
+// Enough bytes to tell a tune file by its start: an STC module, which has no magic,
+// is told by its layout, all within its first 64 KiB.
+constexpr size_t sniffed_bytes = 65536;
 
 // Paths are UTF-8 text here, on Windows too, whose narrow paths are in another code.
 fs::path path_of(const std::string& utf8) {
@@ -47,9 +48,9 @@ const char* read_whole_file(const fs::path& path, std::vector<uint8_t>& bytes) {
 
 bool starts_like_tune_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  uint8_t start[sniffed_bytes] = {};
-  in.read(reinterpret_cast<char*>(start), sniffed_bytes);
-  return looks_like_tune_file(start, static_cast<size_t>(in.gcount()));
+  std::vector<uint8_t> start(sniffed_bytes);
+  in.read(reinterpret_cast<char*>(start.data()), sniffed_bytes);
+  return looks_like_tune_file(start.data(), static_cast<size_t>(in.gcount()));
 }
 
 // The tune files in a folder and the folders below it, in name order.
@@ -78,6 +79,10 @@ const char* kind_name(TuneFileKind kind) {
       return "YM file";
     case TuneFileKind::psg:
       return "PSG file";
+    case TuneFileKind::pt3:
+      return "PT3 module";
+    case TuneFileKind::stc:
+      return "STC module";
     case TuneFileKind::disk_tune:
       break;
   }
@@ -146,6 +151,7 @@ class PlaylistBuilder {
     list_->tunes.push_back(tune_bytes_of(tune));
     const std::string cut = cut_tune_note(tune);
     if (!cut.empty()) report(path, cut);
+    if (!tune.notice.empty()) report(path, tune.notice);
   }
 
   // The message whole for stderr, and by the file's name alone as notices.

@@ -31,6 +31,8 @@ struct TuneRecording {
   std::vector<uint8_t> planes;
   // Frames of a longer source left out after the first tune_max_frames.
   uint64_t frames_left_out = 0;
+  // What a user is told of how the source plays, beyond a cut; empty when nothing.
+  std::string notice;
 
   uint8_t value(size_t reg, size_t frame) const { return planes[reg * frame_count + frame]; }
   uint8_t& value(size_t reg, size_t frame) { return planes[reg * frame_count + frame]; }

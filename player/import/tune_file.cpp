@@ -4,6 +4,8 @@
 
 #include "player/import/lha_member.h"
 #include "player/psg_tune.h"
+#include "player/pt3_module.h"
+#include "player/stc_module.h"
 #include "player/tune_format.h"
 #include "player/ym_tune.h"
 
@@ -33,14 +35,23 @@ const char* read_unpacked(const uint8_t* data, size_t size, TuneFile& file) {
     file.kind = TuneFileKind::psg;
     return read_psg(data, size, file.recording);
   }
-  return "wrong magic, not a tune (\"KVR!\"), YM, PSG or LHA file";
+  if (looks_like_pt3(data, size)) {
+    file.kind = TuneFileKind::pt3;
+    return read_pt3(data, size, file.recording);
+  }
+  if (looks_like_stc(data, size)) {
+    file.kind = TuneFileKind::stc;
+    return read_stc(data, size, file.recording);
+  }
+  return "wrong magic, not a tune (\"KVR!\"), YM, PSG, PT3, STC or LHA file";
 }
 
 }  // namespace
 
 bool looks_like_tune_file(const uint8_t* data, size_t size) {
   return looks_like_disk_tune(data, size) || looks_like_ym(data, size) ||
-         looks_like_psg(data, size) || looks_like_lha(data, size);
+         looks_like_psg(data, size) || looks_like_pt3(data, size) || looks_like_stc(data, size) ||
+         looks_like_lha(data, size);
 }
 
 const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file) {

@@ -10,7 +10,7 @@
 namespace volmira {
 
 // The formats a tune file may come in.
-enum class TuneFileKind : uint8_t { disk_tune, ym, psg };
+enum class TuneFileKind : uint8_t { disk_tune, ym, psg, pt3, stc };
 
 // A tune file taken apart: its recording and the format it came in.
 struct TuneFile {
@@ -22,7 +22,8 @@ struct TuneFile {
 bool looks_like_tune_file(const uint8_t* data, size_t size);
 
 // Reads the bytes of a tune file: a tune as the disk embeds it, a YM5 or YM6 file
-// (plain, or packed as the first member of an LHA archive) or a PSG file. Returns
+// (plain, or packed as the first member of an LHA archive), a PSG file, or a PT3 or
+// STC module played by the disk's replay routines. Returns
 // why it cannot, or null. The recording's texts come from 0-terminated fields, so
 // tune_bytes_of takes it as it is.
 const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file);

@@ -16,6 +16,7 @@
 #include "show/info_slider.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/program_run.h"
+#include "tests/support/tracker_bytes.h"
 #include "tests/support/tune_bytes.h"
 #include "tests/support/ym_bytes.h"
 #include "tests/tools/lha_stored.h"
@@ -397,6 +398,43 @@ TEST(HeadlessTuneFiles, ATuneLongerThanATuneCanBePlaysItsFirstFramesAndSaysSo) {
   EXPECT_TRUE(run.info_line(title_standing) ==
               standing_line("long.ym: plays the first 65535", "of its 65536 frames", false));
   EXPECT_FALSE(run.sound().empty());
+}
+
+// A PT3 module of ten rows of 100 frames: a note, then rows that hold it.
+std::vector<uint8_t> held_note_module(const std::string& name, const std::string& author) {
+  Pt3Module module;
+  module.name = name;
+  module.author = author;
+  module.delay = 100;
+  std::vector<uint8_t> a{0x68};
+  a.insert(a.end(), 9, 0xd0);
+  a.push_back(0x00);
+  const std::vector<uint8_t> empty_rows(10, 0xd0);
+  module.patterns.push_back(Pt3Pattern{{a, empty_rows, empty_rows}});
+  return pt3_bytes(module);
+}
+
+TEST(HeadlessTuneFiles, AModulePlaysWithItsNameAndAuthorAndATurboSoundFileSaysWhatItPlays) {
+  const fs::path dir = work_dir();
+  write_bytes(dir / "song.pt3", held_note_module("Module Song", "Module Author"));
+  const HeadlessRun run =
+      headless("--frames 1000 --snapshot 400 --snapshot 1000 " + (dir / "song.pt3").string(), dir);
+  ASSERT_EQ(run.run.status, 0) << run.run.output;
+  EXPECT_EQ(run.run.output, "");
+  EXPECT_TRUE(run.info_line(title_standing) ==
+              standing_line("Module Song", "Module Author", false));
+  EXPECT_TRUE(run.info_line(credit_standing) ==
+              standing_line("Module Song", "Module Author", true));
+  EXPECT_FALSE(run.sound().empty());
+
+  std::vector<uint8_t> two = held_note_module("First", "One");
+  const std::vector<uint8_t> second = held_note_module("Second", "Two");
+  two.insert(two.end(), second.begin(), second.end());
+  write_bytes(dir / "two.pt3", two);
+  const HeadlessRun turbo = headless("--frames 10 " + (dir / "two.pt3").string(), dir);
+  ASSERT_EQ(turbo.run.status, 0) << turbo.run.output;
+  EXPECT_EQ(turbo.run.output, "volmira-headless: " + (dir / "two.pt3").string() +
+                                  ": TurboSound: plays the first of its two modules\n");
 }
 
 TEST(HeadlessTuneFiles, WithNoReadableFileTheDiskPlaysItsOwnTunes) {

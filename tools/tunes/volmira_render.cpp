@@ -50,7 +50,8 @@ constexpr ProgramText program = {
     "file, or writes the tune's registers as a YM6 or PSG file for other players.\n"
     "\n"
     "  --tune ID      an embedded tune, by its asset id\n"
-    "  --file TUNE    a tune file: the disk's own format, YM5 or YM6 (plain or LHA-packed), PSG\n"
+    "  --file TUNE    a tune file: the disk's own format, YM5 or YM6 (plain or LHA-packed), PSG,\n"
+    "                 a PT3 or STC module\n"
     "  --all DIR      every tune of the disk, as DIR/NN-title.EXT in playlist order\n"
     "  --out FILE     the file to write\n"
     "  --format F     wav (the default), ym or psg\n"
@@ -108,6 +109,9 @@ Tune tune_from_file(const std::string& path) {
   }
   const std::string cut = cut_tune_note(file.recording);
   if (!cut.empty()) std::fprintf(stderr, "volmira-render: %s %s\n", path.c_str(), cut.c_str());
+  const std::string& notice = file.recording.notice;
+  if (!notice.empty())
+    std::fprintf(stderr, "volmira-render: %s: %s\n", path.c_str(), notice.c_str());
   return Tune{tune_bytes_of(file.recording)};
 }
 
