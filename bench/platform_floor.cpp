@@ -3,6 +3,7 @@
 // the show's frames are paced, paints as often as the display refreshes and plays
 // silence. Its CPU use is the floor under the program's own, on the same machine.
 //   platform_floor
+// Answers --help, --version and any other argument as the disk's programs do.
 // Says "first paint" on stderr once it has painted, then runs until it is closed or
 // killed.
 #include <SDL.h>
@@ -12,6 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/platform_floor_program.h"
 
 namespace {
 
@@ -62,7 +67,11 @@ uint32_t ms_until(uint32_t last, uint32_t interval, uint32_t now) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  if (const auto status = volmira::answer_positional_only(
+          std::vector<std::string>(argv + 1, argv + argc), volmira::platform_floor_program, 0, 0)) {
+    return *status;
+  }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return 1;
   SDL_Window* window =

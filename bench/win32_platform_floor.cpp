@@ -6,13 +6,18 @@
 // sound chip. Run beside volmira.exe under Wine, its CPU use is the floor under the
 // program's own.
 //   platform_floor.exe
-// Runs until it is closed or killed.
+// Runs until it is closed or killed. Answers --help, --version and any other
+// argument as the disk's programs do, on the standard output and error Wine hands
+// it.
 #include <windows.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "bench/platform_floor_program.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_sound_device.h"
 
@@ -51,6 +56,11 @@ void play_silence(void* data) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  if (const auto status =
+          volmira::answer_positional_only(std::vector<std::string>(__argv + 1, __argv + __argc),
+                                          volmira::platform_floor_program, 0, 0)) {
+    return *status;
+  }
   auto* sound = new volmira::Win32SoundDevice;
   auto* platform = new volmira::Win32Platform(*sound);
   if (!platform->register_window_class("Platform floor")) return 1;

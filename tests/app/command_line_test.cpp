@@ -93,13 +93,17 @@ TEST(CommandLine, TheDefaultScaleGivesWayToTheVariableAndTheOption) {
   EXPECT_TRUE(read_command_line({"--scale", "2"}, nullptr, 2).scale_named);
 }
 
-const char* const every_program[] = {"volmira",         "volmira-render",   "volmira-headless",
-                                     "volmira-compose", "volmira-loudness", "volmira-previews"};
+const char* const every_program[] = {
+    "volmira",          "volmira-render", "volmira-headless", "volmira-compose", "volmira-loudness",
+    "volmira-previews", "make_skin",      "make_buttons",     "make_texture",    "make_icons",
+    "make_small_font",  "make_big_font",  "make_ball",        "volmira_bench",   "platform_floor"};
 
-// Only volmira may be missing: it needs the desktop backend.
+// Only these may be missing: the disk and the platform's floor need the desktop
+// backend, the bench Google Benchmark, which builds without it leave out.
 bool built(const std::string& program) {
-  return program != "volmira" ||
-         std::filesystem::exists(std::string(VOLMIRA_BINARY_DIR) + "/volmira");
+  const bool optional =
+      program == "volmira" || program == "platform_floor" || program == "volmira_bench";
+  return !optional || std::filesystem::exists(std::string(VOLMIRA_BINARY_DIR) + "/" + program);
 }
 
 std::string first_line(const std::string& text) {
@@ -134,6 +138,15 @@ TEST(ProgramOptions, EveryProgramAnswersHelpAndRefusesAnUnknownOption) {
       {"volmira-compose", untouched.string()},
       {"volmira-loudness", "--tune 114 --histories 0"},
       {"volmira-previews", untouched.string()},
+      {"make_skin", untouched.string()},
+      {"make_buttons", untouched.string()},
+      {"make_texture", untouched.string()},
+      {"make_icons", untouched.string()},
+      {"make_small_font", untouched.string()},
+      {"make_big_font", untouched.string() + " " + VOLMIRA_SOURCE_DIR + "/assets/src"},
+      {"make_ball", untouched.string()},
+      {"volmira_bench", "--benchmark_filter=none"},
+      {"platform_floor", ""},
   };
   for (const Case& c : cases) {
     if (!built(c.program)) continue;

@@ -20,10 +20,10 @@ TEST(ImageAssets, RegenerateByteForByte) {
   expect_regenerates("make_texture", {texture_asset});
 }
 
-TEST(ImageAssets, DesktopIconsRegenerateByteForByte) {
+TEST(ImageAssets, DesktopAndWindowsIconsRegenerateByteForByte) {
   expect_regenerates_files("make_icons", "assets/icons",
                            {"volmira-16.png", "volmira-32.png", "volmira-48.png", "volmira-64.png",
-                            "volmira-128.png", "volmira-256.png"});
+                            "volmira-128.png", "volmira-256.png", "volmira.ico"});
 }
 
 TEST(ImageAssets, StripImagesAreSixteenColumnsOfTripletsSideBySide) {

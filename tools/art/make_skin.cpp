@@ -3,8 +3,11 @@
 // restoring a button after its pressed look changes no pixel.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/program_options.h"
 #include "assets/catalogue.h"
 #include "tools/art/asset_output.h"
 #include "tools/art/button_art.h"
@@ -15,6 +18,13 @@
 
 namespace volmira {
 namespace {
+
+constexpr ProgramText program = {"make_skin",
+                                 "usage: make_skin OUTDIR\n"
+                                 "Draws the window's face, asset 169, as OUTDIR/169.bin.\n"
+                                 "\n"
+                                 "  --help     show this text\n"
+                                 "  --version  show the version\n"};
 
 constexpr int skin_width = 286;
 constexpr int skin_height = 236;
@@ -191,15 +201,13 @@ RgbCanvas draw_skin() {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_skin OUTDIR\n");
-    return 1;
-  }
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
   IndexedBitmap bitmap;
   if (!index_colours(draw_skin(), bitmap)) {
     std::fprintf(stderr, "make_skin: the skin uses more than 256 colours\n");
     return 1;
   }
-  return write_asset(argv[1], skin_asset, encode_indexed_bitmap(bitmap, RowOrder::top_first)) ? 0
+  return write_asset(args[0], skin_asset, encode_indexed_bitmap(bitmap, RowOrder::top_first)) ? 0
                                                                                               : 1;
 }

@@ -2,14 +2,23 @@
 // image stored bottom row first, 9 palette entries of which indices 0 to 7 are used.
 // The pattern is a sum of waves whose periods divide 128, so it tiles seamlessly.
 #include <cmath>
-#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/program_options.h"
 #include "assets/catalogue.h"
 #include "tools/art/asset_output.h"
 #include "tools/art/indexed_bitmap.h"
 
 namespace volmira {
 namespace {
+
+constexpr ProgramText program = {"make_texture",
+                                 "usage: make_texture OUTDIR\n"
+                                 "Draws the rotozoomer's texture, asset 142, as OUTDIR/142.bin.\n"
+                                 "\n"
+                                 "  --help     show this text\n"
+                                 "  --version  show the version\n"};
 
 constexpr int texture_size = 128;
 constexpr int shades = 8;
@@ -57,10 +66,8 @@ IndexedBitmap draw_texture() {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_texture OUTDIR\n");
-    return 1;
-  }
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
   const auto bytes = encode_indexed_bitmap(draw_texture(), RowOrder::bottom_first);
-  return write_asset(argv[1], texture_asset, bytes) ? 0 : 1;
+  return write_asset(args[0], texture_asset, bytes) ? 0 : 1;
 }

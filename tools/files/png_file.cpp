@@ -9,18 +9,31 @@
 #include <stb_image.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
+
+#include "tools/files/file_bytes.h"
 
 namespace volmira {
 
-bool write_png(const std::string& path, const uint32_t* pixels, int width, int height) {
+std::vector<uint8_t> encode_png(const uint32_t* pixels, int width, int height) {
   std::vector<uint8_t> rgb(3 * static_cast<size_t>(width) * height);
   for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
     rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
     rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
     rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
   }
-  return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), 3 * width) != 0;
+  int length = 0;
+  uint8_t* encoded = stbi_write_png_to_mem(rgb.data(), 3 * width, width, height, 3, &length);
+  if (encoded == nullptr) return {};
+  std::vector<uint8_t> bytes(encoded, encoded + length);
+  std::free(encoded);  // stb's writer allocates with malloc
+  return bytes;
+}
+
+bool write_png(const std::string& path, const uint32_t* pixels, int width, int height) {
+  const std::vector<uint8_t> bytes = encode_png(pixels, width, height);
+  return !bytes.empty() && write_file_parts(path, {bytes});
 }
 
 bool read_png(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {

@@ -18,13 +18,8 @@ std::optional<std::vector<std::string>> read_asset_source(const std::string& sou
   return lines;
 }
 
-std::string asset_source_dir(int argc, char** argv) {
-  return argc > 2 ? argv[2] : VOLMIRA_ASSET_SOURCE_DIR;
-}
-
-int generator_usage(const char* program) {
-  std::fprintf(stderr, "usage: %s OUTDIR [SOURCE_DIR]\n", program);
-  return 2;
+std::string asset_source_dir(const std::vector<std::string>& args) {
+  return args.size() > 1 ? args[1] : VOLMIRA_ASSET_SOURCE_DIR;
 }
 
 }  // namespace volmira

@@ -6,14 +6,24 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "app/program_options.h"
 #include "tools/art/asset_output.h"
 #include "tools/one_bit/one_bit_image.h"
 
 namespace volmira {
 namespace {
+
+constexpr ProgramText program = {
+    "make_ball",
+    "usage: make_ball OUTDIR\n"
+    "Draws the frames of the bouncing ball, asset 134, and the small sprite, asset 139,\n"
+    "as OUTDIR/134.bin and OUTDIR/139.bin.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"};
 
 constexpr int ball_frames_id = 134;
 constexpr int sprite_id = 139;
@@ -153,11 +163,9 @@ std::vector<uint8_t> sprite() {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-    return 2;
-  }
-  const bool ok = write_asset(argv[1], ball_frames_id, ball_frames()) &&
-                  write_asset(argv[1], sprite_id, sprite());
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
+  const bool ok = write_asset(args[0], ball_frames_id, ball_frames()) &&
+                  write_asset(args[0], sprite_id, sprite());
   return ok ? 0 : 1;
 }

@@ -15,6 +15,15 @@
 namespace volmira {
 namespace {
 
+constexpr ProgramText program = {
+    "make_big_font",
+    "usage: make_big_font OUTDIR [SOURCE_DIR]\n"
+    "Draws the big font, asset 135, from the strokes in SOURCE_DIR/big_font.txt (by\n"
+    "default the repository's assets/src) as OUTDIR/135.bin.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"};
+
 constexpr int big_font_id = 135;
 constexpr int first_code = 32;
 constexpr int glyph_count = 64;  // codes 32 to 95
@@ -107,5 +116,6 @@ std::optional<OneBitImage> draw_big_font(const std::vector<std::string>& lines) 
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  return generate_asset_from_source(argc, argv, "big_font.txt", big_font_id, draw_big_font);
+  return generate_asset_from_source(argc, argv, program, "big_font.txt", big_font_id,
+                                    draw_big_font);
 }

@@ -14,6 +14,15 @@
 namespace volmira {
 namespace {
 
+constexpr ProgramText program = {
+    "make_small_font",
+    "usage: make_small_font OUTDIR [SOURCE_DIR]\n"
+    "Builds the small font, asset 109, from SOURCE_DIR/small_font.txt (by default the\n"
+    "repository's assets/src) as OUTDIR/109.bin.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"};
+
 constexpr int small_font_id = 109;
 constexpr int first_code = 32;
 constexpr int glyph_count = 96;       // codes 32 to 127
@@ -74,5 +83,6 @@ std::optional<OneBitImage> parse_small_font(const std::vector<std::string>& line
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  return generate_asset_from_source(argc, argv, "small_font.txt", small_font_id, parse_small_font);
+  return generate_asset_from_source(argc, argv, program, "small_font.txt", small_font_id,
+                                    parse_small_font);
 }
