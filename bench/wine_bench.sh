@@ -5,6 +5,8 @@
 # the sound server; then the same for platform_floor.exe, the Win32 backend alone
 # with the same window, waits, paints and waveOut device and none of the work, in
 # the same run, which shows what Wine's platform costs on its own on this machine.
+# Only its own processes are counted: those of its own Wine prefix and the sound
+# server it started, whatever else runs on the machine, under Wine or not.
 #   bench/wine_bench.sh [seconds of play]
 # Needs build/ and build/windows/. Not part of scripts/test.sh: a measurement.
 set -euo pipefail
@@ -13,7 +15,7 @@ play_seconds=${1:-30}
 root=$PWD
 source tests/e2e/servers.sh "$root/build"
 trap 'wineserver -k 2>/dev/null || true; stop_started' EXIT
-export WINEPREFIX=$root/build/windows/wine-desktop-prefix WINEDEBUG=-all
+export WINEPREFIX=$root/build/windows/wine-bench-prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 start_display 1024x768
 start_window_manager
@@ -27,7 +29,16 @@ cpu_ns() {
   for pid in "$@"; do cat /proc/"$pid"/task/*/schedstat 2>/dev/null; done |
     awk '{n += $1} END {print n + 0}'
 }
-pids_named() { pgrep -d ' ' -f "$1" || true; }
+# pids_named PATTERN: the processes of this bench's prefix whose command line
+# matches: each Wine process carries the prefix it serves in its environment.
+pids_named() {
+  local pid
+  for pid in $(pgrep -f "$1"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      printf '%s ' "$pid"
+  done
+  true
+}
 
 # play_costs WINDOW-NAME PROGRAM.exe: CPU over $play_seconds s of steady play.
 play_costs() {

@@ -24,7 +24,9 @@ answer() {
   printf '%s\n%s' "$status" "$output"
 }
 # volmira-loudness needs libebur128, which the Windows build lacks.
-for program in volmira volmira-render volmira-headless volmira-compose volmira-previews; do
+for program in volmira volmira-render volmira-headless volmira-compose volmira-previews \
+  make_skin make_buttons make_texture make_icons make_small_font make_big_font make_ball \
+  platform_floor; do
   for arguments in --help --version "--loud"; do
     check "$program.exe $arguments as on Linux" \
       "$(answer wine_run "build/windows/$program.exe" $arguments)" \

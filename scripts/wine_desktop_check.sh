@@ -304,6 +304,101 @@ check "a second of the recording is the file given, sample for sample" \
 check "a second of the recording is the file dropped, sample for sample" \
   "$(stretch_played "$work/files.raw" "$work/levels.wav")" yes
 
+# --- the installer, silently for every user and then for this user alone: its
+# files, its Start-menu entry, its uninstall entry and file types, a tune file
+# opened as a double click opens it, and a silent uninstall that leaves every tree
+# of keys it wrote as it was before, a file type another program owns included.
+setup=build/windows/volmira-$(build/volmira-render --version | awk '{print $2}')-setup.exe
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Volmira'
+reg_value() { # KEY [VALUE-NAME]: the value's data (the key's default without a name), or nothing
+  local name=(/ve)
+  [ -z "${2:-}" ] || name=(/v "$2")
+  wine reg query "$1" "${name[@]}" 2>/dev/null | tr -d '\r' | sed -n 's/.*    REG_[A-Z_]*    //p' | head -1
+}
+# registry_trees DIR: the trees of keys the installer writes into, one file each.
+registry_trees() {
+  mkdir -p "$1"
+  local tree
+  for tree in HKLM HKCU; do
+    wine reg export "$tree\\Software\\Classes" "$(winepath -w "$1/$tree-classes.reg")" /y >/dev/null 2>&1 || true
+    wine reg export "$tree\\${uninstall_key%\\Volmira}" "$(winepath -w "$1/$tree-uninstall.reg")" /y \
+      >/dev/null 2>&1 || true
+  done
+}
+# trees_as_before: each tree that existed before the install is as it was, and
+# none that did not names the disk.
+trees_as_before() {
+  registry_trees "$work/keys-after"
+  local file
+  for file in "$work"/keys-after/*.reg; do
+    if [ -f "$work/keys-before/$(basename "$file")" ]; then
+      cmp -s "$file" "$work/keys-before/$(basename "$file")" || return 1
+    else
+      ! iconv -f utf-16 -t utf-8 "$file" | grep -qi volmira || return 1
+    fi
+  done
+}
+# A type another program owns, which the disk may only join.
+wine reg add 'HKCU\Software\Classes\.stc' /ve /d Other.Tune /f >/dev/null 2>&1
+for mode in AllUsers CurrentUser; do
+  rm -rf "$work/keys-before" "$work/keys-after"
+  registry_trees "$work/keys-before"
+  root_key=HKLM
+  [ "$mode" = AllUsers ] || root_key=HKCU
+  installed=0
+  wine "$setup" /S "/$mode" || installed=$?
+  check "$mode: the silent install ends with status 0" "$installed" 0
+  folder=$(reg_value "$root_key\\$uninstall_key" InstallLocation)
+  check "$mode: Apps & features lists the disk" "$(reg_value "$root_key\\$uninstall_key" DisplayName)" Volmira
+  check "$mode: its uninstaller is the installed one" \
+    "$(reg_value "$root_key\\$uninstall_key" QuietUninstallString)" "\"$folder\\uninstall.exe\" /$mode /S"
+  unix_folder=$(winepath -u "$folder")
+  check "$mode: the disk and its uninstaller installed" "$(ls "$unix_folder" 2>/dev/null | tr '\n' ' ')" \
+    "uninstall.exe volmira.exe "
+  cmp -s "$unix_folder/volmira.exe" build/windows/volmira.exe && same=yes || same=no
+  check "$mode: the installed disk is the portable volmira.exe" "$same" yes
+  programs=AppData
+  [ "$mode" = CurrentUser ] || programs=ProgramData
+  start_menu="$(winepath -u "$(wine cmd /c echo "%$programs%" | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs"
+  check "$mode: the Start-menu entry" "$(test -f "$start_menu/Volmira.lnk" && echo yes)" yes
+  check "$mode: tunes open with the installed disk" \
+    "$(reg_value "$root_key\\Software\\Classes\\Volmira.Tune\\shell\\open\\command")" "\"$folder\\volmira.exe\" \"%1\""
+  for type in .ym .psg .vtx .ay .pt3; do
+    check "$mode: $type files are the disk's" "$(reg_value "HKCR\\$type")" Volmira.Tune
+  done
+  check "$mode: .stc files stay the other program's" "$(reg_value 'HKCU\Software\Classes\.stc')" Other.Tune
+  check "$mode: .stc files name the disk among those that open them" \
+    "$(wine reg query "$root_key\\Software\\Classes\\.stc\\OpenWithProgids" /v Volmira.Tune >/dev/null 2>&1 && echo yes)" yes
+  if [ "$mode" = AllUsers ]; then
+    # As a double click does: the shell opens the file with what its type names.
+    (cd "$work" && exec wine start /wait /unix "$work/first.ym") 2>"$work/volmira.err" &
+    app=$!
+    if wait_for 60 window_with_geometry; then
+      check "a tune file opened: the installed disk runs" \
+        "$(tr '\0' ' ' <"/proc/$(xdotool getwindowpid "$window")/cmdline" | grep -qF "$folder\\volmira.exe" && echo yes)" yes
+      shown=no
+      wait_for 20 title_shown "$work/first-title.png" && shown=yes
+      check "a tune file opened: its title shown" "$shown" yes
+      escape_ends_it "a tune file opened: "
+    else
+      no_window "a tune file opened: window appeared"
+    fi
+  fi
+  # As Apps & features does: its quiet uninstall command. The uninstaller runs on
+  # from a copy of itself and ends on its own.
+  [[ $(reg_value "$root_key\\$uninstall_key" QuietUninstallString) =~ ^\"([^\"]+)\"\ (.*)$ ]]
+  wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]}
+  gone=no
+  wait_for 60 test ! -e "$unix_folder" && gone=yes
+  check "$mode: the uninstall removes the folder" "$gone" yes
+  check "$mode: the uninstall removes the Start-menu entry" "$(ls "$start_menu/Volmira.lnk" 2>/dev/null)" ""
+  as_before=no
+  wait_for 20 trees_as_before && as_before=yes
+  check "$mode: the uninstall leaves every key as before" "$as_before" yes
+done
+check "the other program's .stc files stay its own" "$(reg_value 'HKCU\Software\Classes\.stc')" Other.Tune
+wine reg delete 'HKCU\Software\Classes\.stc' /f >/dev/null 2>&1
+
 # --- at 192 pixels per inch: every pixel a 2 × 2 block
 pixels_per_inch 192
 wine build/windows/volmira.exe 2>"$work/volmira.err" &
