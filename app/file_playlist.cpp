@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "player/import/tune_file.h"
+#include "player/recorded_tune.h"
 
 namespace volmira {
 namespace {
@@ -148,10 +149,11 @@ class PlaylistBuilder {
     if (tune.frame_count == 0) return report(path, "no frames to play");
     tune.title = info_line_text(first_given({tune.title, text_of(path.filename())}));
     tune.credit = info_line_text(first_given({tune.credit, tune.comment, kind_name(file.kind)}));
-    list_->tunes.push_back(tune_bytes_of(tune));
     const std::string cut = cut_tune_note(tune);
+    const std::string notice = tune.notice;
+    list_->tunes.push_back(std::make_unique<RecordedTune>(std::move(tune)));
     if (!cut.empty()) report(path, cut);
-    if (!tune.notice.empty()) report(path, tune.notice);
+    if (!notice.empty()) report(path, notice);
   }
 
   // The message whole for stderr, and by the file's name alone as notices.

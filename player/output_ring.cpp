@@ -59,16 +59,21 @@ void MusicPlayer::wait_for_ring_room() {
 
 void MusicPlayer::submit_frame() {
   wait_for_ring_room();
+  std::memcpy(ring_storage[ring_write] + slot_fill, frame_buffer, frame_bytes);
+  slot_fill += frame_bytes;
+  if (slot_fill >= slot_bytes) queue_slot();
+}
 
-  uint8_t* slot = ring_storage[ring_write];
-  std::memcpy(slot, frame_buffer, frame_bytes);
+void MusicPlayer::queue_slot() {
+  if (slot_fill == 0) return;
   SoundBuffer& header = wave_headers[ring_write];
-  header.data = slot;
-  header.length = frame_bytes;
+  header.data = ring_storage[ring_write];
+  header.length = slot_fill;
   header.done = false;
   if (device.prepare(header) != 0) device.fail("waveOutPrepareHeader()", buffer_call_caption);
   if (device.write(header) != 0) device.fail("waveOutWrite()", buffer_call_caption);
   ring_write = next_slot(*this, ring_write);
+  slot_fill = 0;
 }
 
 }  // namespace volmira

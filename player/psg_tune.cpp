@@ -45,7 +45,7 @@ class FrameCollector {
   // marker stands for up to 1020 frames, and a file of nothing else would
   // otherwise cost a step per frame it names.
   void markers(uint64_t count) {
-    for (; count > 0 && frames.size() < tune_max_frames; --count) marker();
+    for (; count > 0 && frames.size() < recording_max_frames; --count) marker();
     if (count == 0) return;
     end_frame();
     frames_left_out += count - 1;
@@ -58,12 +58,12 @@ class FrameCollector {
   }
 
   std::vector<Registers> frames;
-  // Frames after the first tune_max_frames, counted and left out.
+  // Frames after the first recording_max_frames, counted and left out.
   uint64_t frames_left_out = 0;
 
  private:
   void end_frame() {
-    if (frames.size() == tune_max_frames) {
+    if (frames.size() == recording_max_frames) {
       ++frames_left_out;
     } else {
       frames.push_back(values_);

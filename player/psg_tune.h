@@ -23,7 +23,7 @@ std::vector<uint8_t> psg_file(const TuneRecording& recording);
 // Reads a PSG file into `recording` (no texts); returns why it cannot, or null.
 // A stream that starts with a marker puts each frame's writes after its marker,
 // any other after. Writes to registers 14 and 15 (the ports) are skipped. Of a
-// longer stream, the tune holds the first tune_max_frames frames.
+// longer stream, the recording holds the first recording_max_frames frames.
 const char* read_psg(const uint8_t* data, size_t size, TuneRecording& recording);
 
 }  // namespace volmira

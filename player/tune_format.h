@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sound/chip_tune.h"
+
 namespace volmira {
 
 // The layout of a tune: magic "KVR!", frame count N and loop frame (16-bit,
@@ -13,6 +15,9 @@ namespace volmira {
 constexpr size_t tune_header_bytes = 8;
 constexpr size_t tune_register_planes = 14;
 constexpr size_t tune_max_frames = 65535;  // the frame count is 16 bits wide
+// The most frames a recording from another format holds: 5.8 hours at 50 Hz, and
+// 14 MiB of register planes.
+constexpr size_t recording_max_frames = size_t{1} << 20;
 // In plane 13 this value means the envelope shape is not written in that frame.
 constexpr uint8_t envelope_not_written = 255;
 
@@ -21,7 +26,8 @@ constexpr uint8_t envelope_not_written = 255;
 const char* tune_format_problem(const uint8_t* data, size_t size);
 
 // A tune taken apart, the form the converters to and from other formats share.
-// `planes` holds 14 planes of `frame_count` bytes, as in the tune itself.
+// `planes` holds 14 planes of `frame_count` bytes, as in the tune itself; the
+// setup is the chip's clock and the frames' rate the registers were written for.
 struct TuneRecording {
   std::string title;
   std::string credit;
@@ -29,7 +35,8 @@ struct TuneRecording {
   uint16_t loop_frame = 0;
   uint32_t frame_count = 0;
   std::vector<uint8_t> planes;
-  // Frames of a longer source left out after the first tune_max_frames.
+  ChipSetup setup;
+  // Frames of a longer source left out after the first recording_max_frames.
   uint64_t frames_left_out = 0;
   // What a user is told of how the source plays, beyond a cut; empty when nothing.
   std::string notice;
@@ -41,7 +48,8 @@ struct TuneRecording {
 // The parts of a well-formed tune (see tune_format_problem).
 TuneRecording tune_recording(const uint8_t* tune);
 
-// A recording of at most tune_max_frames frames, whose texts hold no 0 byte, as tune bytes.
+// A recording of at most tune_max_frames frames, whose texts hold no 0 byte, as
+// tune bytes (which keep neither its setup nor its later frames).
 std::vector<uint8_t> tune_bytes_of(const TuneRecording& recording);
 
 }  // namespace volmira

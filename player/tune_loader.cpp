@@ -34,12 +34,16 @@ void MusicPlayer::reset_tune() {
   tune_data = nullptr;
   frame_index = 0;
   register_planes = nullptr;
+  disk_tune.planes = nullptr;
+  disk_tune.frame_count = 0;
 }
 
 void MusicPlayer::parse_tune() {
   frame_count = tune_data[frame_count_offset] | tune_data[frame_count_offset + 1] << 8;
   const uint8_t* after_title = take_text(tune_data + title_offset, title);
   register_planes = take_text(after_title, credit);
+  disk_tune.planes = register_planes;
+  disk_tune.frame_count = frame_count;
 }
 
 void MusicPlayer::load_tune(uint32_t asset_id) {
@@ -53,10 +57,36 @@ void MusicPlayer::load_tune_data(const uint8_t* data) {
     tune_data = data;
     // A missing asset leaves the tune empty: it finishes at once.
     if (tune_data) parse_tune();
-    stopped = false;
-    finished = false;
+    start_tune(disk_tune);
   }
   device.wake();
+}
+
+void MusicPlayer::load_chip_tune(ChipTune& chip_tune) {
+  {
+    std::lock_guard lock(frame_lock);
+    reset_tune();
+    take_text(reinterpret_cast<const uint8_t*>(chip_tune.title.c_str()), title);
+    take_text(reinterpret_cast<const uint8_t*>(chip_tune.credit.c_str()), credit);
+    frame_count = chip_tune.frame_count;
+    start_tune(chip_tune);
+  }
+  device.wake();
+}
+
+// With the frame lock held: plays `chip_tune` from its first frame, dropping the
+// sound of the last tune not yet queued.
+void MusicPlayer::start_tune(ChipTune& chip_tune) {
+  tune = &chip_tune;
+  pace.start(chip_tune.setup);
+  const ChipSetup& setup = chip_tune.setup;
+  if (setup.layout != tables_setup.layout || setup.volumes != tables_setup.volumes) {
+    tables_setup = setup;
+    build_tune_level_tables();
+  }
+  slot_fill = 0;
+  stopped = false;
+  finished = false;
 }
 
 void MusicPlayer::stop() {

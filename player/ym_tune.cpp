@@ -16,31 +16,6 @@ void put_chars(std::vector<uint8_t>& out, const char* chars) {
   out.insert(out.end(), chars, chars + std::strlen(chars));
 }
 
-// Rescales a period of registers `low` and `high` (its bits under `mask`) from a
-// chip at `clock` to the player's chip, rounding to the nearest period it can hold.
-void rescale_period(TuneRecording& tune, size_t frame, int low, int high, uint32_t mask,
-                    uint32_t clock) {
-  uint8_t& low_byte = tune.value(low, frame);
-  uint32_t period = low_byte;
-  if (high >= 0) period |= tune.value(high, frame) << 8;
-  period &= mask;
-  const uint64_t scaled = (uint64_t{period} * MusicPlayer::chip_clock_hz + clock / 2) / clock;
-  const uint32_t fitted = static_cast<uint32_t>(std::min<uint64_t>(scaled, mask));
-  low_byte = static_cast<uint8_t>(fitted & 0xff);
-  if (high >= 0) tune.value(high, frame) = static_cast<uint8_t>(fitted >> 8);
-}
-
-void rescale_to_player_clock(TuneRecording& tune, uint32_t clock) {
-  if (clock == MusicPlayer::chip_clock_hz) return;
-  for (size_t frame = 0; frame < tune.frame_count; ++frame) {
-    for (int channel = 0; channel < 3; ++channel) {
-      rescale_period(tune, frame, 2 * channel, 2 * channel + 1, 0xfff, clock);
-    }
-    rescale_period(tune, frame, 6, -1, 0x1f, clock);
-    rescale_period(tune, frame, 11, 12, 0xffff, clock);
-  }
-}
-
 // Copies the first 14 of the 16 registers of the tune's frames into its planes, from
 // a file of `file_frames` frames (an interleaved file's planes are that long).
 void take_frames(const uint8_t* frames, size_t file_frames, bool interleaved, TuneRecording& tune) {
@@ -66,8 +41,8 @@ std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string&
   put_u32_big(out, recording.frame_count);
   put_u32_big(out, interleaved_attribute);
   put_u16_big(out, 0);  // no digidrums
-  put_u32_big(out, MusicPlayer::chip_clock_hz);
-  put_u16_big(out, ym_frame_rate);
+  put_u32_big(out, recording.setup.clock_hz);
+  put_u16_big(out, recording.setup.rate.frames);
   put_u32_big(out, recording.loop_frame);
   put_u16_big(out, 0);  // no extra data
   put_text(out, recording.title);
@@ -98,8 +73,8 @@ const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) 
   const auto rate = in.u16_big();
   const auto loop = in.u32_big();
   const auto extra = in.u16_big();
-  if (*clock == 0) return "YM chip clock of 0 Hz";
-  if (*rate != ym_frame_rate) return "YM frame rate other than 50 Hz";
+  const ChipSetup setup{.clock_hz = *clock, .rate = {*rate, 1}};
+  if (const char* problem = chip_setup_problem(setup)) return problem;
   if (!in.skip(*extra)) return "YM extra data beyond the end of the file";
   for (uint16_t drum = 0; drum < *digidrums; ++drum) {
     const auto drum_bytes = in.u32_big();
@@ -112,8 +87,8 @@ const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) 
   const uint8_t* frame_data =
       *frames <= in.left() / ym_registers ? in.take(ym_registers * size_t{*frames}) : nullptr;
   if (!frame_data) return "YM frame count beyond the data in the file";
-  // A longer file plays its first frames, as many as a tune holds.
-  const auto kept = static_cast<uint32_t>(std::min<size_t>(*frames, tune_max_frames));
+  // A longer file plays its first frames, as many as a recording holds.
+  const auto kept = static_cast<uint32_t>(std::min<size_t>(*frames, recording_max_frames));
   recording = TuneRecording{};
   recording.title = std::move(*title);
   recording.credit = std::move(*author);
@@ -121,8 +96,8 @@ const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) 
   recording.frame_count = kept;
   recording.frames_left_out = *frames - kept;
   recording.loop_frame = *loop < kept ? static_cast<uint16_t>(*loop) : 0;
+  recording.setup = setup;
   take_frames(frame_data, *frames, *attributes & interleaved_attribute, recording);
-  rescale_to_player_clock(recording, *clock);
   return nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "player/tune_format.h"
-#include "sound/music_player.h"
 
 namespace volmira {
 
@@ -14,13 +13,12 @@ namespace volmira {
 // header ("YM5!" or "YM6!", "LeOnArD!", frame count, attributes, digidrums, chip
 // clock, frame rate, loop frame, extra data), three 0-terminated texts (song
 // name, author, comment), the frames and "End!". Register 13 = 255 means the
-// envelope shape is not written in that frame, as in the tune. Files are written
-// for the player's chip clock, and periods of others are scaled to it.
-constexpr uint16_t ym_frame_rate = 50;
+// envelope shape is not written in that frame, as in the tune. The chip plays a
+// file at the clock and frame rate its header gives.
 
 // The largest unpacked YM file taken in: the 16 registers of the most frames a
-// tune holds, and 64 KiB for the header, texts and digidrum samples.
-constexpr size_t ym_largest_file_bytes = 16 * tune_max_frames + 65536;
+// recording holds, and 2 MiB for the header, texts and digidrum samples.
+constexpr size_t ym_largest_file_bytes = 16 * recording_max_frames + (size_t{2} << 20);
 
 // True when the bytes start like a YM file of any version.
 bool looks_like_ym(const uint8_t* data, size_t size);
@@ -29,9 +27,8 @@ bool looks_like_ym(const uint8_t* data, size_t size);
 std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string& comment);
 
 // Reads a YM5 or YM6 file (interleaved or not) into `recording`; returns why it
-// cannot, or null. Tone, noise and envelope periods are scaled to the player's chip
-// clock; digidrum and effect data are skipped and not played. Of a file longer than
-// a tune can be, the tune holds the first tune_max_frames frames.
+// cannot, or null. Digidrum and effect data are skipped and not played. Of a file
+// longer than a recording can be, the recording holds the first recording_max_frames.
 const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording);
 
 }  // namespace volmira

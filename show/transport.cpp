@@ -85,7 +85,7 @@ void Transport::change_tune() {
 
 void Transport::start_current_entry() {
   if (playing_list()) {
-    player_.load_tune_data(list_->tunes[static_cast<size_t>(playlist_index)].data());
+    player_.load_chip_tune(*list_->tunes[static_cast<size_t>(playlist_index)]);
   } else {
     player_.load_tune(static_cast<uint32_t>(playlist[playlist_index]));
   }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "sound/chip_tune.h"
 
 namespace volmira {
 
@@ -18,7 +21,7 @@ struct InfoLines {
 // information line shows first, one after another. Built before the transport takes
 // it, so a show frame only reads it. Without tunes the disk plays its own.
 struct TuneList {
-  std::vector<std::vector<uint8_t>> tunes;  // each in the player's format
+  std::vector<std::unique_ptr<ChipTune>> tunes;
   std::vector<InfoLines> notices;
 };
 

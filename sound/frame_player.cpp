@@ -5,8 +5,8 @@
 namespace volmira {
 namespace {
 
-constexpr uint8_t envelope_register = 13;
-constexpr uint8_t keep_envelope = 255;     // in the envelope plane: do not restart it this frame
+constexpr uint32_t positions_per_sample = 64;
+constexpr uint32_t sample_bytes = 4;
 constexpr uint32_t flush_positions = 128;  // one kernel span past the frame completes its samples
 // Stopped or finished, the thread waits for the main thread to wake it with a tune;
 // should a wake be missed, it still looks again within a tune frame.
@@ -29,26 +29,27 @@ void MusicPlayer::play_frame() {
   std::lock_guard lock(frame_lock);
   if (stopped || finished) return;
   if (!(frame_index < frame_count)) {
+    queue_slot();
     finished = true;
     return;
   }
 
+  pace.begin_frame();
+  frame_positions = positions_per_sample * pace.samples;
+  frame_bytes = sample_bytes * pace.samples;
   std::memset(frame_buffer, 0, frame_bytes);
   ticks_done = 0;
   position = 0;
   next_left = next_right = open_left = open_right = 0;
   now = frame_time;
 
-  const auto frame_value = [this](uint8_t reg) {
-    return register_planes[reg * frame_count + frame_index];
-  };
-  const uint8_t envelope_shape = frame_value(envelope_register);
-  for (uint8_t reg = 0; reg < envelope_register; ++reg) write_register(reg, frame_value(reg));
-  if (envelope_shape != keep_envelope) write_register(envelope_register, envelope_shape);
+  tune->write_frame(frame_index, frame_writer);
+  run_chip_to(pace.ticks);
 
   if (position < frame_positions + flush_positions) render_to(frame_positions + flush_positions);
   // Word 0 lacks the half of its window that lay in the previous frame.
   frame_buffer[0] = frame_buffer[1];
+  pace.end_frame();
   submit_frame();
   ++frame_index;
 }

@@ -13,13 +13,8 @@ constexpr uint32_t tune_frame_rate = 50;
 constexpr uint32_t channel_amplitude = 8000;  // one channel at full volume and full pan
 constexpr uint32_t positions_per_frame = 882 * 64;
 constexpr uint32_t cycles_per_tick = 8;
-// Fixed-point scales of tick_factor (ticks per time unit) and position_factor
-// (output positions per tick).
+// Fixed-point scale of tick_factor (ticks per time unit).
 constexpr uint32_t tick_factor_scale = 65536;
-constexpr int64_t position_factor_scale = 16384;
-// Added to position_factor after the division: the chip's ticks land this much
-// later in the output, which keeps the last tick of a frame inside it.
-constexpr uint32_t position_factor_offset = 32;
 
 }  // namespace
 
@@ -37,10 +32,7 @@ MusicPlayer::MusicPlayer(SoundDevice& device) : device(device) {
   open_output();
 
   tick_factor = chip_clock / frame_rate * (tick_factor_scale / cycles_per_tick) / frame_time;
-  const int64_t positions_per_second = int64_t{frame_rate} * int64_t{frame_positions};
-  position_factor = static_cast<uint32_t>(positions_per_second * position_factor_scale *
-                                          cycles_per_tick / int64_t{chip_clock}) +
-                    position_factor_offset;
+  position_factor = disk_position_factor;
 
   use_stereo();
   noise_shift = noise_seed;

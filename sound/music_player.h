@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <mutex>
 
+#include "sound/chip_tune.h"
+#include "sound/frame_pace.h"
+#include "sound/recorded_frames.h"
 #include "sound/sound_device.h"
 
 namespace volmira {
@@ -16,7 +19,11 @@ struct MusicPlayer {
   static constexpr int register_count = 14;
   static constexpr uint32_t chip_clock_hz = 1774400;  // the clock the tunes' periods count
   static constexpr int ring_slots = 6;
-  static constexpr uint32_t slot_bytes = 3528;  // 882 stereo samples of 4 bytes
+  // A slot is queued once it holds 20 ms, 882 stereo samples of 4 bytes: a tune
+  // frame of 50 Hz or slower fills it alone, faster ones share it.
+  static constexpr uint32_t slot_bytes = 3528;
+  static constexpr uint32_t largest_frame_samples = 44100 / lowest_frame_rate_hz;
+  static constexpr uint32_t slot_capacity = slot_bytes + 4 * largest_frame_samples;
 
   // Constructs in the documented order: constants, open_output, timing factors,
   // use_stereo, noise seed, register write-back, build_step_table.
@@ -31,6 +38,9 @@ struct MusicPlayer {
   // As load_tune, for tune bytes that are not an embedded asset; they are used
   // in place and must outlive their playing.
   void load_tune_data(const uint8_t* data);
+  // As load_tune, for a tune of any setup, played through its frame writes.
+  void load_chip_tune(ChipTune& tune);
+  void start_tune(ChipTune& tune);
   void stop();
 
   // --- frame player (sound/frame_player.cpp)
@@ -40,7 +50,11 @@ struct MusicPlayer {
   // --- output ring (player/output_ring.cpp)
   void open_output();
   void start_audio_thread();
+  // Adds the frame's samples to the slot being filled and queues the slot once it
+  // holds slot_bytes.
   void submit_frame();
+  // Queues the slot being filled, if it holds anything: at a tune's end.
+  void queue_slot();
   // Reclaims played slots, waiting while the ring is full: the first steps of
   // submit_frame, which play_frame also takes before it locks a frame attempt.
   void wait_for_ring_room();
@@ -50,11 +64,17 @@ struct MusicPlayer {
   void build_level_tables(const uint8_t* pans);
   void use_stereo();
   void use_mono();
+  // The level tables for the current tune's layout and volumes, in the mode last chosen.
+  void build_tune_level_tables();
   void build_step_table();
 
   // --- sound chip (sound/sound_chip.cpp)
+  // At the tick that `now` names.
   void write_register(uint8_t reg, uint8_t value);
+  void write_register_at(uint32_t tick, uint8_t reg, uint8_t value);
   void advance_chip();
+  // Runs the chip's ticks after ticks_done up to `target` of the current frame.
+  void run_chip_to(uint32_t target);
 
   SoundDevice& device;
 
@@ -113,7 +133,7 @@ struct MusicPlayer {
 
   // Output ring: one header and one slot of storage per ring entry.
   SoundBuffer wave_headers[ring_slots];
-  uint8_t ring_storage[ring_slots][slot_bytes] = {};
+  uint8_t ring_storage[ring_slots][slot_capacity] = {};
 
   // Held by the audio thread for a whole frame attempt and by the main thread's
   // load_tune, stop, use_stereo and use_mono, so that neither sees the other half done.
@@ -121,6 +141,22 @@ struct MusicPlayer {
   // attempt never holds it while waiting for the device: the main thread waits at
   // most for one frame's synthesis.
   std::mutex frame_lock;
+
+  // The tune playing and how its frames fall on the output; the disk's own tunes
+  // play through disk_tune, a view of their register planes.
+  ChipTune* tune = nullptr;
+  RecordedFrames disk_tune;
+  FramePace pace;
+  ChipSetup tables_setup;    // the setup the level tables were built for
+  bool mono_output = false;  // use_mono was chosen last
+  uint32_t slot_fill = 0;    // bytes in the slot being filled, ring_storage[ring_write]
+
+  // Where the tune's frames write: the chip, at the time each write names.
+  struct FrameWriter final : ChipBus {
+    explicit FrameWriter(MusicPlayer& player) : player(player) {}
+    void write(uint32_t cycle, uint8_t reg, uint8_t value) override;
+    MusicPlayer& player;
+  } frame_writer{*this};
 };
 
 }  // namespace volmira

@@ -222,14 +222,23 @@ uint32_t level_index(const RunningChip& run, const ChannelMix& mix, int channel)
 }  // namespace
 
 void MusicPlayer::write_register(uint8_t reg, uint8_t value) {
+  write_register_at((now * tick_factor) >> 16, reg, value);
+}
+
+// The value is stored before the ticks run, so a write to an amplitude register
+// or the shape already applies to the ticks that it runs.
+void MusicPlayer::write_register_at(uint32_t tick, uint8_t reg, uint8_t value) {
   const uint8_t kept = kept_bits(reg, value);
   registers[reg].store(kept, std::memory_order_relaxed);
-  advance_chip();
+  run_chip_to(tick);
   update_derived_state(*this, reg, kept);
 }
 
 void MusicPlayer::advance_chip() {
-  const uint32_t target = (now * tick_factor) >> 16;
+  run_chip_to((now * tick_factor) >> 16);
+}
+
+void MusicPlayer::run_chip_to(uint32_t target) {
   const ChannelMix mixes[3] = {read_channel_mix(*this, 0), read_channel_mix(*this, 1),
                                read_channel_mix(*this, 2)};
   const uint32_t reached = ticks_done;
@@ -251,7 +260,7 @@ void MusicPlayer::advance_chip() {
     const int32_t left = level_tables[0][a] + level_tables[2][b] + level_tables[4][c];
     const int32_t right = level_tables[1][a] + level_tables[3][b] + level_tables[5][c];
     if (left != level_left || right != level_right) {
-      render_to((tick * position_factor) >> 14);
+      render_to(pace.position_of_tick(tick));
       level_left = left;
       level_right = right;
     }
@@ -259,6 +268,14 @@ void MusicPlayer::advance_chip() {
     ticks = ticks_to_next_firing(run, target - tick);
   }
   store_generators(*this, run);
+}
+
+// The chip runs up to the write's time with the registers as they stood; the
+// write itself then runs nothing.
+void MusicPlayer::FrameWriter::write(uint32_t cycle, uint8_t reg, uint8_t value) {
+  const uint32_t tick = player.pace.tick_at_cycle(cycle);
+  player.run_chip_to(tick);
+  player.write_register_at(tick, reg, value);
 }
 
 }  // namespace volmira

@@ -53,13 +53,39 @@ constexpr uint32_t volume_table[32] = {0,     0,     239,   464,   656,   810,  
                                        1553,  1922,  2322,  2614,  3121,  3766,  4400,  5024,
                                        5969,  7157,  8418,  9620,  11425, 13695, 15941, 18270,
                                        21762, 26144, 30512, 34884, 41426, 49410, 57506, 65535};
+// The AY-3-8912's 16 levels, 0..65535, each standing for two of the YM2149's
+// envelope steps.
+constexpr uint32_t ay_volume_table[16] = {0,     836,   1212,  1773,  2619,  3875,  5397,  8823,
+                                          10392, 16706, 23339, 29292, 36969, 46421, 55195, 65535};
 constexpr uint32_t full_volume = 65535;
 constexpr uint32_t full_pan = 255;
 
 // Pans in the order of level_tables: A left, A right, B left, B right, C left, C right.
-// Stereo puts A mostly left, B mostly right and C in the centre.
-constexpr uint8_t stereo_pans[6] = {255, 85, 85, 255, 170, 170};
+// The disk's stereo puts A mostly left, B mostly right and C in the centre.
 constexpr uint8_t mono_pans[6] = {255, 255, 255, 255, 255, 255};
+// A channel's left and right pans on the left, in the centre and on the right.
+constexpr uint8_t side_pans[3][2] = {{255, 85}, {170, 170}, {85, 255}};
+// For each stereo layout, the channels heard on the left, in the centre and on the right.
+constexpr uint8_t layout_channels[6][3] = {{0, 2, 1}, {0, 1, 2}, {1, 0, 2},
+                                           {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+
+struct Pans {
+  uint8_t bytes[6];
+};
+
+Pans stereo_pans(StereoLayout layout) {
+  Pans pans{};
+  const uint8_t* channels = layout_channels[static_cast<int>(layout)];
+  for (int side = 0; side < 3; ++side) {
+    pans.bytes[2 * channels[side]] = side_pans[side][0];
+    pans.bytes[2 * channels[side] + 1] = side_pans[side][1];
+  }
+  return pans;
+}
+
+uint32_t chip_level(ChipVolumes volumes, int index) {
+  return volumes == ChipVolumes::ay ? ay_volume_table[index / 2] : volume_table[index];
+}
 
 // A completed sample word: the integer parts of the left and right 16.16 sums,
 // left in the low half, right in the high half.
@@ -117,7 +143,7 @@ void MusicPlayer::render_to(uint32_t target) {
 void MusicPlayer::build_level_tables(const uint8_t* pans) {
   for (int table = 0; table < 6; ++table) {
     for (int index = 0; index < 32; ++index) {
-      const uint32_t level = volume_table[index] * amplitude / full_volume;
+      const uint32_t level = chip_level(tables_setup.volumes, index) * amplitude / full_volume;
       level_tables[table][index] = static_cast<int32_t>(level * pans[table] / full_pan);
     }
   }
@@ -125,12 +151,22 @@ void MusicPlayer::build_level_tables(const uint8_t* pans) {
 
 void MusicPlayer::use_stereo() {
   std::lock_guard<std::mutex> frame(frame_lock);
-  build_level_tables(stereo_pans);
+  mono_output = false;
+  build_tune_level_tables();
 }
 
 void MusicPlayer::use_mono() {
   std::lock_guard<std::mutex> frame(frame_lock);
-  build_level_tables(mono_pans);
+  mono_output = true;
+  build_tune_level_tables();
+}
+
+void MusicPlayer::build_tune_level_tables() {
+  if (mono_output || tables_setup.layout == StereoLayout::mono) {
+    build_level_tables(mono_pans);
+  } else {
+    build_level_tables(stereo_pans(tables_setup.layout).bytes);
+  }
 }
 
 // Running sums of the kernel in 16.16, accumulated in double precision in index order.

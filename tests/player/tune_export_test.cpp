@@ -131,33 +131,29 @@ TEST(YmImport, ReadsYm5AndYm6InterleavedOrFrameByFrame) {
   }
 }
 
-TEST(YmImport, ScalesThePeriodsOfAnotherChipClockToThePlayersChip) {
+// The periods stay as written: the chip plays the file at its own clock and rate.
+TEST(YmImport, KeepsThePeriodsAsWrittenAndTakesTheChipClockAndFrameRate) {
   YmFrame frame{};
   frame[0] = 0xe8;  // tone A 1000
   frame[1] = 0x03;
-  frame[2] = 0xff;  // tone B 4095: too long for the slower chip, held at 4095
+  frame[2] = 0xff;  // tone B 4095
   frame[3] = 0x0f;
-  frame[4] = 0x01;   // tone C 1
-  frame[6] = 31;     // noise 31, held at 31
-  frame[8] = 15;     // amplitudes untouched
+  frame[6] = 31;
   frame[11] = 0x10;  // envelope 10000
   frame[12] = 0x27;
   frame[13] = 12;
   YmFile ym;
   ym.frames = {frame};
-  ym.clock = 2000000;
+  ym.clock = 1000000;
+  ym.rate = 60;
   const auto file = ym_bytes(ym);
   TuneRecording tune;
   ASSERT_EQ(read_ym(file.data(), file.size(), tune), nullptr);
   const auto got = frames_of(tune)[0];
-  // 1000 × 1774400 / 2000000 = 887.2; 10000 × 0.8872 = 8872; 1 × 0.8872 rounds to 1.
-  EXPECT_EQ(got[0] | got[1] << 8, 887);
-  EXPECT_EQ(got[2] | got[3] << 8, 3633);  // 4095 × 0.8872 = 3633.1
-  EXPECT_EQ(got[4] | got[5] << 8, 1);
-  EXPECT_EQ(got[6], 28);  // 31 × 0.8872 = 27.5
-  EXPECT_EQ(got[8], 15);
-  EXPECT_EQ(got[11] | got[12] << 8, 8872);
-  EXPECT_EQ(got[13], 12);
+  for (const int reg : {0, 1, 2, 3, 6, 11, 12, 13}) EXPECT_EQ(got[reg], frame[reg]) << reg;
+  EXPECT_EQ(tune.setup.clock_hz, 1000000u);
+  EXPECT_EQ(tune.setup.rate.frames, 60u);
+  EXPECT_EQ(tune.setup.rate.seconds, 1u);
 }
 
 struct PsgCase {

@@ -28,30 +28,31 @@ YmFile numbered_ym(size_t frames, bool interleaved) {
 }
 
 void expect_first_frames_kept(const TuneRecording& tune) {
-  ASSERT_EQ(tune.frame_count, tune_max_frames);
+  ASSERT_EQ(tune.frame_count, recording_max_frames);
   for (size_t f = 0; f < tune.frame_count; ++f) {
     ASSERT_EQ(tune.value(0, f), f & 0xff) << f;
     ASSERT_EQ(tune.value(1, f), f >> 8 & 0x0f) << f;
   }
 }
 
-// The most frames a tune holds, and one more: the file at the limit is taken whole,
-// the longer one gives its first 65535 frames and counts the rest.
+// The most frames a recording holds, and one more: the file at the limit is taken
+// whole, the longer one gives its first 1048576 frames and counts the rest.
 TEST(TuneImportLimits, AYmFileOfTheMostFramesIsTakenWholeAndALongerOneCutToThem) {
   for (const bool interleaved : {true, false}) {
-    for (const size_t frames : {tune_max_frames, tune_max_frames + 1}) {
+    for (const size_t frames : {recording_max_frames, recording_max_frames + 1}) {
       SCOPED_TRACE(testing::Message() << frames << (interleaved ? " interleaved" : ""));
       TuneFile file;
       ASSERT_EQ(read_tune_file(ym_bytes(numbered_ym(frames, interleaved)), file), nullptr);
       EXPECT_EQ(file.kind, TuneFileKind::ym);
-      EXPECT_EQ(file.recording.frames_left_out, frames - tune_max_frames);
+      EXPECT_EQ(file.recording.frames_left_out, frames - recording_max_frames);
       expect_first_frames_kept(file.recording);
     }
   }
 }
 
 TEST(TuneImportLimits, APsgFileOfTheMostFramesIsTakenWholeAndALongerOneCutToThem) {
-  for (const size_t frames : {tune_max_frames, tune_max_frames + 1, tune_max_frames + 1020}) {
+  for (const size_t frames :
+       {recording_max_frames, recording_max_frames + 1, recording_max_frames + 1020}) {
     SCOPED_TRACE(frames);
     std::vector<uint8_t> psg{'P', 'S', 'G', 0x1a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (size_t f = 0; f < frames; ++f) {
@@ -61,12 +62,12 @@ TEST(TuneImportLimits, APsgFileOfTheMostFramesIsTakenWholeAndALongerOneCutToThem
     TuneFile file;
     ASSERT_EQ(read_tune_file(psg, file), nullptr);
     EXPECT_EQ(file.kind, TuneFileKind::psg);
-    EXPECT_EQ(file.recording.frames_left_out, frames - tune_max_frames);
+    EXPECT_EQ(file.recording.frames_left_out, frames - recording_max_frames);
     expect_first_frames_kept(file.recording);
   }
 }
 
-// 0xFE 255 ends 1020 frames at once: 64 of them leave 255 frames to the limit,
+// 0xFE 255 ends 1020 frames at once: 1028 of them leave 16 frames to the limit,
 // which the next 0xFE crosses, and all the frames past it are counted, those of the
 // markers and that of the written frame open at the end.
 TEST(TuneImportLimits, PsgFrameCountMarkersPastTheMostFramesAreCountedWhole) {
@@ -74,26 +75,27 @@ TEST(TuneImportLimits, PsgFrameCountMarkersPastTheMostFramesAreCountedWhole) {
   const auto add_markers = [&psg](int count) {
     for (int i = 0; i < count; ++i) psg.insert(psg.end(), {0xfe, 0xff});
   };
-  add_markers(64);
+  add_markers(1028);
   psg.insert(psg.end(), {0, 9});
   add_markers(3);
   psg.insert(psg.end(), {0, 11});
   TuneFile file;
   ASSERT_EQ(read_tune_file(psg, file), nullptr);
-  ASSERT_EQ(file.recording.frame_count, tune_max_frames);
-  EXPECT_EQ(file.recording.frames_left_out, 64 * 1020 + 3 * 1020 + 1 - tune_max_frames);
-  EXPECT_EQ(file.recording.value(0, 64 * 1020 - 1), 7);
-  EXPECT_EQ(file.recording.value(0, 64 * 1020), 9);
-  EXPECT_EQ(file.recording.value(0, tune_max_frames - 1), 9);
+  ASSERT_EQ(file.recording.frame_count, recording_max_frames);
+  EXPECT_EQ(file.recording.frames_left_out, 1028 * 1020 + 3 * 1020 + 1 - recording_max_frames);
+  EXPECT_EQ(file.recording.value(0, 1028 * 1020 - 1), 7);
+  EXPECT_EQ(file.recording.value(0, 1028 * 1020), 9);
+  EXPECT_EQ(file.recording.value(0, recording_max_frames - 1), 9);
 }
 
 // An LHA member of exactly the largest size taken in unpacks; one byte more is
 // refused before it is unpacked.
 TEST(TuneImportLimits, AnLhaMemberOfTheLargestSizeUnpacksAndOneByteMoreIsRefused) {
-  YmFile ym = numbered_ym(tune_max_frames, true);
+  YmFile ym = numbered_ym(recording_max_frames, true);
   const size_t without_extra = ym_bytes(ym).size();
   ASSERT_LT(without_extra, ym_largest_file_bytes);
-  ym.extra.assign(ym_largest_file_bytes - without_extra, 0);
+  // A digidrum fills the file up to the size: its own size takes 4 bytes.
+  ym.digidrums = {std::vector<uint8_t>(ym_largest_file_bytes - without_extra - 4, 0)};
   const std::vector<uint8_t> largest = ym_bytes(ym);
   ASSERT_EQ(largest.size(), ym_largest_file_bytes);
   TuneFile file;
@@ -102,7 +104,7 @@ TEST(TuneImportLimits, AnLhaMemberOfTheLargestSizeUnpacksAndOneByteMoreIsRefused
   ASSERT_EQ(read_tune_file(lha_stored("a.ym", largest), file), nullptr);
   expect_first_frames_kept(file.recording);
 
-  ym.extra.push_back(0);
+  ym.digidrums[0].push_back(0);
   const char* problem = read_tune_file(lha_stored("a.ym", ym_bytes(ym)), file);
   ASSERT_NE(problem, nullptr);
   EXPECT_STREQ(problem, "LHA member would unpack to more than a tune holds");

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "assets/asset_lookup.h"
+#include "player/recorded_tune.h"
+#include "player/tune_format.h"
 #include "show/playlist.h"
 #include "tests/support/fake_sound_device.h"
 #include "tests/support/tune_bytes.h"
@@ -233,18 +235,20 @@ std::vector<uint32_t> title_line_of(const InfoSlider& slider, const char* title)
 // the list it replaced stays alive until the next offer.
 TEST_F(TransportFixture, AnOfferedListPlaysItsTunesAfterItsNotices) {
   auto list = std::make_unique<TuneList>();
-  list->tunes = {tune_bytes("One", "A", repeated(TuneFrame{}, 3)),
-                 tune_bytes("Two", "B", repeated(TuneFrame{}, 3))};
+  for (const char* title : {"One", "Two"}) {
+    list->tunes.push_back(std::make_unique<RecordedTune>(
+        tune_recording(tune_bytes(title, "A", repeated(TuneFrame{}, 3)).data())));
+  }
   list->notices = {{"bad.ym: empty file", ""}};
-  const uint8_t* first = list->tunes[0].data();
-  const uint8_t* second = list->tunes[1].data();
+  const ChipTune* first = list->tunes[0].get();
+  const ChipTune* second = list->tunes[1].get();
   slider.small_font.assign(InfoSlider::glyph_count * InfoSlider::glyph_pixels, 0);
   for (size_t i = 0; i < slider.small_font.size(); i += 3) slider.small_font[i] = 0xFFFFFFFF;
   transport.offer_tune_list(std::move(list));
   EXPECT_TRUE(loaded(0)) << "nothing changes before the next show frame";
 
   transport.transport_step();
-  EXPECT_EQ(player->tune_data, first);
+  EXPECT_EQ(player->tune, first);
   EXPECT_TRUE(playing());
   EXPECT_EQ(transport.entry_count(), 2);
   EXPECT_TRUE(slide_restarted());
@@ -256,20 +260,20 @@ TEST_F(TransportFixture, AnOfferedListPlaysItsTunesAfterItsNotices) {
   EXPECT_TRUE(slide_restarted());
 
   click_and_hold(&ControlFlags::next_pressed);
-  EXPECT_EQ(player->tune_data, second);
+  EXPECT_EQ(player->tune, second);
   click_and_hold(&ControlFlags::next_pressed);
-  EXPECT_EQ(player->tune_data, first);
+  EXPECT_EQ(player->tune, first);
   click_and_hold(&ControlFlags::prev_pressed);
-  EXPECT_EQ(player->tune_data, second);
+  EXPECT_EQ(player->tune, second);
   play_frames(4);
   transport.transport_step();
-  EXPECT_EQ(player->tune_data, first) << "the end of the last tune starts the first";
+  EXPECT_EQ(player->tune, first) << "the end of the last tune starts the first";
 
   // The tunes of a replaced list stay readable until the next offer.
   transport.offer_tune_list(std::make_unique<TuneList>());
   transport.transport_step();
   EXPECT_TRUE(loaded(0)) << "a list without tunes is the disk's own";
-  EXPECT_EQ(first[0], 'K');
+  EXPECT_EQ(first->title, "One");
 }
 
 }  // namespace

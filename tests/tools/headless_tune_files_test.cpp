@@ -342,7 +342,7 @@ TEST(HeadlessTuneFiles, BadFilesAreSkippedWithTheirReasonAndTheNextReadableOnePl
   write_bytes(dir / "empty.ym", {});
   write_bytes(dir / "cut.ym", std::vector<uint8_t>(good_ym.begin(), good_ym.begin() + 30));
   write_bytes(dir / "two.ym", ym_with([](YmFile& y) { y.magic = "YM2!"; }));
-  write_bytes(dir / "rate.ym", ym_with([](YmFile& y) { y.rate = 60; }));
+  write_bytes(dir / "rate.ym", ym_with([](YmFile& y) { y.rate = 5; }));
   write_bytes(dir / "folder.lha", lha_directory());
   write_bytes(dir / "silent.psg", {'P', 'S', 'G', 0x1a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   fs::create_directories(dir / "no tunes");
@@ -354,7 +354,7 @@ TEST(HeadlessTuneFiles, BadFilesAreSkippedWithTheirReasonAndTheNextReadableOnePl
       {"empty.ym", "empty file"},
       {"cut.ym", "shorter than a YM header"},
       {"two.ym", "a YM version other than YM5 and YM6"},
-      {"rate.ym", "YM frame rate other than 50 Hz"},
+      {"rate.ym", "frame rate below 10 Hz, the slowest played"},
       {"folder.lha", "LHA archive whose first member is a directory"},
       {"silent.psg", "no frames to play"},
       {"no tunes", "no tune files in this folder"},
@@ -379,24 +379,24 @@ TEST(HeadlessTuneFiles, BadFilesAreSkippedWithTheirReasonAndTheNextReadableOnePl
                                        (dir / "rate.ym").string() + " " + files.psg.string(),
                                    dir);
   EXPECT_TRUE(run.info_line(title_standing) ==
-              standing_line("rate.ym: YM frame rate other", "than 50 Hz", false));
+              standing_line("rate.ym: frame rate below 10", "Hz, the slowest played", false));
   EXPECT_TRUE(run.info_line(credit_standing) ==
-              standing_line("rate.ym: YM frame rate other", "than 50 Hz", true));
+              standing_line("rate.ym: frame rate below 10", "Hz, the slowest played", true));
 }
 
-// A file of more frames than a tune holds plays its first 65535, and says so.
-TEST(HeadlessTuneFiles, ATuneLongerThanATuneCanBePlaysItsFirstFramesAndSaysSo) {
+// A file of more frames than a recording holds plays its first 1048576, and says so.
+TEST(HeadlessTuneFiles, ATuneLongerThanARecordingCanBePlaysItsFirstFramesAndSaysSo) {
   const fs::path dir = work_dir();
   YmFile ym;
-  ym.frames.assign(tune_max_frames + 1, YmFrame{});
+  ym.frames.assign(recording_max_frames + 1, YmFrame{});
   write_bytes(dir / "long.ym", ym_bytes(ym));
   const HeadlessRun run =
       headless("--frames 400 --snapshot 400 " + (dir / "long.ym").string(), dir);
   ASSERT_EQ(run.run.status, 0) << run.run.output;
   EXPECT_EQ(run.run.output, "volmira-headless: " + (dir / "long.ym").string() +
-                                ": plays the first 65535 of its 65536 frames\n");
+                                ": plays the first 1048576 of its 1048577 frames\n");
   EXPECT_TRUE(run.info_line(title_standing) ==
-              standing_line("long.ym: plays the first 65535", "of its 65536 frames", false));
+              standing_line("long.ym: plays the first", "1048576 of its 1048577 frames", false));
   EXPECT_FALSE(run.sound().empty());
 }
 

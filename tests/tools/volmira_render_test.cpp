@@ -353,7 +353,7 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
   auto many_frames = good_ym;
   many_frames[13] = 1;  // 65539 frames, of which the file holds 3
   write_bytes(dir / "ym_many.ym", many_frames);
-  write_bytes(dir / "ym_rate.ym", ym_with([](YmFile& y) { y.rate = 60; }));
+  write_bytes(dir / "ym_rate.ym", ym_with([](YmFile& y) { y.rate = 1001; }));
   write_bytes(dir / "ym_clock.ym", ym_with([](YmFile& y) { y.clock = 0; }));
   auto big_drum = ym_with([](YmFile& y) { y.digidrums = {{1, 2}}; });
   big_drum[35] = 0x7f;  // the drum's size, high byte
@@ -412,8 +412,8 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
       {file + "ym_check.ym", "LeOnArD!"},
       {file + "ym_frames.ym", "frame count beyond the data"},
       {file + "ym_many.ym", "frame count beyond the data"},
-      {file + "ym_rate.ym", "50 Hz"},
-      {file + "ym_clock.ym", "0 Hz"},
+      {file + "ym_rate.ym", "frame rate above 1000 Hz"},
+      {file + "ym_clock.ym", "chip clock below 100 kHz"},
       {file + "ym_drum.ym", "digidrum beyond the end"},
       {file + "ym_texts.ym", "texts without a terminating 0 byte"},
       {file + "lha_huge.lha", "more than a tune holds"},
@@ -444,19 +444,19 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
 }
 
 // A file longer than a tune can be plays its first 65535 frames, and says so.
-TEST(VolmiraRender, AFileOfMoreFramesThanATuneHoldsPlaysItsFirstAndSaysSo) {
+TEST(VolmiraRender, AFileOfMoreFramesThanARecordingHoldsPlaysItsFirstAndSaysSo) {
   const fs::path dir = work_dir();
   std::vector<uint8_t> psg{'P', 'S', 'G', 0x1a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  for (int i = 0; i < 65; ++i) psg.insert(psg.end(), {0xfe, 0xff});  // 66300 frames
+  for (int i = 0; i < 1029; ++i) psg.insert(psg.end(), {0xfe, 0xff});  // 1049580 frames
   write_bytes(dir / "many.psg", psg);
   const fs::path out = dir / "kept.psg";
   const ToolRun run =
       render("--file " + (dir / "many.psg").string() + " --out " + out.string() + " --format psg");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.errors.find("many.psg plays the first 65535 of its 66300 frames"),
+  EXPECT_NE(run.errors.find("many.psg plays the first 1048576 of its 1049580 frames"),
             std::string::npos)
       << run.errors;
-  EXPECT_EQ(exported_registers(out).frame_count, 65535u);
+  EXPECT_EQ(exported_registers(out).frame_count, 1048576u);
 }
 
 struct EmbeddedTuneRender : testing::TestWithParam<uint16_t> {};

@@ -14,9 +14,9 @@ namespace {
 
 std::vector<uint8_t> play_loaded_tune(MusicPlayer& player, HeadlessSoundDevice& device,
                                       std::optional<uint64_t> frames) {
-  while (!player.finished && (!frames || device.buffers_written() < *frames)) {
-    player.play_frame();
-  }
+  while (!player.finished && (!frames || player.frame_index < *frames)) player.play_frame();
+  // Frames faster than 50 Hz share a buffer: the last one may still be filling.
+  player.queue_slot();
   return device.take_recording();
 }
 
@@ -32,6 +32,14 @@ std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& sett
     play_loaded_tune(*player, device, std::nullopt);
   }
   player->load_tune_data(tune);
+  return play_loaded_tune(*player, device, settings.frames);
+}
+
+std::vector<uint8_t> render_tune(ChipTune& tune, const RenderSettings& settings) {
+  HeadlessSoundDevice device;
+  auto player = std::make_unique<MusicPlayer>(device);
+  if (settings.mono) player->use_mono();
+  player->load_chip_tune(tune);
   return play_loaded_tune(*player, device, settings.frames);
 }
 

@@ -22,6 +22,8 @@ struct RenderSettings {
 // would: the chip keeps its counters from one tune to the next.
 std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& settings = {},
                                  const std::vector<uint8_t>* history = nullptr);
+// The same for a tune of any setup, without a history.
+std::vector<uint8_t> render_tune(ChipTune& tune, const RenderSettings& settings = {});
 
 // Reads a file of the disk's own tune format, as volmira-compose writes them, into
 // `bytes`; on failure returns why ("cannot read ...", "... is not a tune: ...").

@@ -6,7 +6,8 @@
 //   volmira-render --file TUNE --out FILE [--format wav|ym|psg] [--mono] [--frames N]
 //   volmira-render --all DIR [--format wav|ym|psg] [--mono] [--frames N]
 //
-// --file reads the disk's own tune format, YM5 and YM6 (plain or LHA-packed) and PSG.
+// --file reads the disk's own tune format, YM5 and YM6 (plain or LHA-packed) and PSG,
+// and plays it at the chip clock and frame rate it was written for.
 // --all writes every tune of the disk as DIR/NN-title.EXT in playlist order.
 
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "platform/headless/headless_sound_device.h"
 #include "player/import/tune_file.h"
 #include "player/psg_tune.h"
+#include "player/recorded_tune.h"
 #include "player/tune_format.h"
 #include "player/ym_tune.h"
 #include "show/playlist.h"
@@ -60,9 +62,9 @@ constexpr ProgramText program = {
     "  --help         show this text\n"
     "  --version      show the version\n"};
 
-// A tune in the player's format, and where it stands in the disk's playlist.
+// A tune's recording, and where it stands in the disk's playlist.
 struct Tune {
-  std::vector<uint8_t> bytes;
+  TuneRecording recording;
   int playlist_position = 0;  // 1 for the first entry; 0 for a tune from elsewhere
 };
 
@@ -93,7 +95,7 @@ bool is_embedded_tune(uint32_t id) {
 Tune embedded_tune(uint32_t id) {
   if (!is_embedded_tune(id)) reject("unknown tune id " + std::to_string(id));
   const AssetView asset = find_asset(static_cast<uint16_t>(id));
-  Tune tune{{asset.data, asset.data + asset.size}};
+  Tune tune{tune_recording(asset.data)};
   for (int entry = 0; entry < playlist_length; ++entry) {
     if (static_cast<uint32_t>(playlist[entry]) == id) tune.playlist_position = entry + 1;
   }
@@ -112,11 +114,12 @@ Tune tune_from_file(const std::string& path) {
   const std::string& notice = file.recording.notice;
   if (!notice.empty())
     std::fprintf(stderr, "volmira-render: %s: %s\n", path.c_str(), notice.c_str());
-  return Tune{tune_bytes_of(file.recording)};
+  return Tune{std::move(file.recording)};
 }
 
 std::vector<uint8_t> render(const RenderOptions& request, const Tune& tune) {
-  return render_tune(tune.bytes.data(), {.frames = request.frames, .mono = request.mono});
+  RecordedTune playable(tune.recording);
+  return render_tune(playable, {.frames = request.frames, .mono = request.mono});
 }
 
 // The text without the spaces that pad it at either end.
@@ -128,7 +131,7 @@ std::string trimmed(const std::string& text) {
 
 // The tune's registers and texts as other players show them, cut to `frames`.
 TuneRecording recording_for_export(const RenderOptions& request, const Tune& tune) {
-  TuneRecording recording = tune_recording(tune.bytes.data());
+  TuneRecording recording = tune.recording;
   recording.title = trimmed(recording.title);
   recording.credit = trimmed(recording.credit);
   if (request.frames && *request.frames < recording.frame_count) {
@@ -185,8 +188,7 @@ std::string file_name_form(const std::string& title) {
 std::string all_file_name(int position, const Tune& tune, RenderFormat format) {
   char number[4];
   std::snprintf(number, sizeof number, "%02d", position);
-  return std::string(number) + "-" + file_name_form(tune_recording(tune.bytes.data()).title) + "." +
-         extension(format);
+  return std::string(number) + "-" + file_name_form(tune.recording.title) + "." + extension(format);
 }
 
 int write_all(const RenderOptions& request) {
