@@ -84,6 +84,8 @@ const char* kind_name(TuneFileKind kind) {
       return "PT3 module";
     case TuneFileKind::stc:
       return "STC module";
+    case TuneFileKind::ay:
+      return "AY file";
     case TuneFileKind::disk_tune:
       break;
   }
@@ -143,12 +145,19 @@ class PlaylistBuilder {
     if (const char* problem = read_whole_file(path, bytes)) return report(path, problem);
     if (bytes.empty()) return report(path, "empty file");
     TuneFile file;
-    if (const char* problem = read_tune_file(bytes, file)) return report(path, problem);
-    TuneRecording& tune = file.recording;
+    const char* problem = read_tune_file(bytes, file);
+    for (const std::string& skipped : file.skipped_songs) report(path, skipped);
+    if (problem) return report(path, problem);
+    add_tune(path, file.kind, file.recording);
+    for (TuneRecording& song : file.later_songs) add_tune(path, file.kind, song);
+  }
+
+  // One tune of a file (an AY file has one for each song).
+  void add_tune(const fs::path& path, TuneFileKind kind, TuneRecording& tune) {
     // A tune without frames would end as it starts, again and again.
     if (tune.frame_count == 0) return report(path, "no frames to play");
     tune.title = info_line_text(first_given({tune.title, text_of(path.filename())}));
-    tune.credit = info_line_text(first_given({tune.credit, tune.comment, kind_name(file.kind)}));
+    tune.credit = info_line_text(first_given({tune.credit, tune.comment, kind_name(kind)}));
     const std::string cut = cut_tune_note(tune);
     const std::string notice = tune.notice;
     list_->tunes.push_back(std::make_unique<RecordedTune>(std::move(tune)));

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "player/printable_text.h"
 
 namespace volmira {
 
@@ -29,10 +32,7 @@ class ModuleBytes {
     std::string chars;
     for (size_t i = 0; i < count; ++i) chars += static_cast<char>(u8(at + i));
     while (!chars.empty() && (chars.back() == ' ' || chars.back() == '\0')) chars.pop_back();
-    for (char& c : chars) {
-      if (static_cast<unsigned char>(c) < ' ') c = ' ';
-    }
-    return chars;
+    return printable_text(std::move(chars));
   }
 
  private:

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ clang make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libsystemd-dev libglib2.0-dev libx11-dev libstb-dev zlib1g-dev libebur128-dev libfftw3-dev liblhasa-dev chromium python3 "$@")
+          libsdl2-dev libsystemd-dev libglib2.0-dev libx11-dev libstb-dev zlib1g-dev libebur128-dev libfftw3-dev liblhasa-dev libz80ex-dev chromium python3 "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

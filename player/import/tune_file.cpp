@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "player/ay_file.h"
+#include "player/import/ay_tune.h"
 #include "player/import/lha_member.h"
 #include "player/psg_tune.h"
 #include "player/pt3_module.h"
@@ -15,6 +17,19 @@ namespace {
 const char* read_tune_format(const uint8_t* data, size_t size, TuneRecording& recording) {
   if (const char* problem = tune_format_problem(data, size)) return problem;
   recording = tune_recording(data);
+  return nullptr;
+}
+
+const char* read_ay_songs(const uint8_t* data, size_t size, TuneFile& file) {
+  std::vector<TuneRecording> songs;
+  std::vector<AySkipped> skipped;
+  const char* problem = read_ay(data, size, songs, skipped);
+  for (const AySkipped& song : skipped)
+    file.skipped_songs.push_back(song.name + ": " + song.reason);
+  if (problem) return problem;
+  file.recording = std::move(songs.front());
+  file.later_songs.assign(std::make_move_iterator(songs.begin() + 1),
+                          std::make_move_iterator(songs.end()));
   return nullptr;
 }
 
@@ -39,11 +54,15 @@ const char* read_unpacked(const uint8_t* data, size_t size, TuneFile& file) {
     file.kind = TuneFileKind::pt3;
     return read_pt3(data, size, file.recording);
   }
+  if (looks_like_ay(data, size)) {
+    file.kind = TuneFileKind::ay;
+    return read_ay_songs(data, size, file);
+  }
   if (looks_like_stc(data, size)) {
     file.kind = TuneFileKind::stc;
     return read_stc(data, size, file.recording);
   }
-  return "wrong magic, not a tune (\"KVR!\"), YM, PSG, PT3, STC or LHA file";
+  return "wrong magic, not a tune (\"KVR!\"), YM, PSG, PT3, STC, AY or LHA file";
 }
 
 }  // namespace
@@ -51,7 +70,7 @@ const char* read_unpacked(const uint8_t* data, size_t size, TuneFile& file) {
 bool looks_like_tune_file(const uint8_t* data, size_t size) {
   return looks_like_disk_tune(data, size) || looks_like_ym(data, size) ||
          looks_like_psg(data, size) || looks_like_pt3(data, size) || looks_like_stc(data, size) ||
-         looks_like_lha(data, size);
+         looks_like_ay(data, size) || looks_like_lha(data, size);
 }
 
 const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file) {

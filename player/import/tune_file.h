@@ -10,11 +10,15 @@
 namespace volmira {
 
 // The formats a tune file may come in.
-enum class TuneFileKind : uint8_t { disk_tune, ym, psg, pt3, stc };
+enum class TuneFileKind : uint8_t { disk_tune, ym, psg, pt3, stc, ay };
 
-// A tune file taken apart: its recording and the format it came in.
+// A tune file taken apart: its recording and the format it came in. A file of
+// several songs (an AY file) gives its first in `recording` and the rest after it,
+// and names the songs it leaves out, each as "name: reason".
 struct TuneFile {
   TuneRecording recording;
+  std::vector<TuneRecording> later_songs;
+  std::vector<std::string> skipped_songs;
   TuneFileKind kind = TuneFileKind::disk_tune;
 };
 
@@ -22,8 +26,9 @@ struct TuneFile {
 bool looks_like_tune_file(const uint8_t* data, size_t size);
 
 // Reads the bytes of a tune file: a tune as the disk embeds it, a YM5 or YM6 file
-// (plain, or packed as the first member of an LHA archive), a PSG file, or a PT3 or
-// STC module played by the disk's replay routines. Returns
+// (plain, or packed as the first member of an LHA archive), a PSG file, a PT3 or
+// STC module played by the disk's replay routines, or an AY (EMUL) file's songs
+// played through the Z80. Returns
 // why it cannot, or null. The recording's texts come from 0-terminated fields, so
 // tune_bytes_of takes it as it is.
 const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file);

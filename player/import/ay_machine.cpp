@@ -1,0 +1,186 @@
+#include "player/import/ay_machine.h"
+
+#include <z80ex/z80ex.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace volmira {
+
+namespace {
+
+constexpr size_t memory_bytes = 65536;
+constexpr uint8_t ret = 0xc9, rst_38 = 0xff, ei = 0xfb;
+constexpr uint16_t interrupt_entry = 0x0038;
+constexpr int chip_registers = 16;
+
+}  // namespace
+
+struct AyMachine::Cpu {
+  Z80EX_CONTEXT* z80 = nullptr;
+  std::array<uint8_t, memory_bytes> memory{};
+  AyTiming timing = zx_spectrum_128_timing;
+  AyPortWrites* writes = nullptr;
+  uint32_t frame_tstate = 0;  // T-states of the frame before the instruction under way
+  uint32_t carried = 0;       // T-states the last frame's last instruction ran past its end
+  uint8_t selected = 0, cpc_latch = 0;
+  std::array<uint8_t, chip_registers> registers{};
+  bool zx_ports = false, cpc_ports = false;
+
+  uint32_t now() const { return frame_tstate + static_cast<uint32_t>(z80ex_op_tstate(z80)); }
+
+  void write_chip(uint8_t value) {
+    if (selected >= chip_registers) return;
+    registers[selected] = value;
+    if (writes) writes->write(now(), selected, value);
+  }
+
+  void write_port(uint16_t port, uint8_t value) {
+    const uint8_t high = port >> 8;
+    zx_ports = zx_ports || high == 0xff || high == 0xbf;
+    cpc_ports = cpc_ports || high == 0xf4 || high == 0xf6;
+    if (timing.amstrad_ports) {
+      write_cpc_port(high, value);
+    } else {
+      write_zx_port(port, value);
+    }
+  }
+
+  // The ZX Spectrum 128 decodes A15, A14 and A1: 11.. ..0. selects, 10.. ..0. writes.
+  void write_zx_port(uint16_t port, uint8_t value) {
+    if ((port & 0xc002) == 0xc000) selected = value & 0x0f;
+    if ((port & 0xc002) == 0x8000) write_chip(value);
+  }
+
+  // The CPC's PPI: port A (0xF4) latches the data, port C (0xF6) selects (bits 7-6
+  // 11) or writes (10) it.
+  void write_cpc_port(uint8_t high, uint8_t value) {
+    if (high == 0xf4) cpc_latch = value;
+    if (high == 0xf6 && (value & 0xc0) == 0xc0) selected = cpc_latch & 0x0f;
+    if (high == 0xf6 && (value & 0xc0) == 0x80) write_chip(cpc_latch);
+  }
+
+  uint8_t read_port(uint16_t port) const {
+    if (!timing.amstrad_ports && (port & 0xc002) == 0xc000 && selected < chip_registers) {
+      return registers[selected];
+    }
+    return 0xff;
+  }
+};
+
+namespace {
+
+Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD address, int, void* cpu) {
+  return static_cast<AyMachine::Cpu*>(cpu)->memory[address];
+}
+void write_memory(Z80EX_CONTEXT*, Z80EX_WORD address, Z80EX_BYTE value, void* cpu) {
+  static_cast<AyMachine::Cpu*>(cpu)->memory[address] = value;
+}
+Z80EX_BYTE read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* cpu) {
+  return static_cast<AyMachine::Cpu*>(cpu)->read_port(port);
+}
+void write_port(Z80EX_CONTEXT*, Z80EX_WORD port, Z80EX_BYTE value, void* cpu) {
+  static_cast<AyMachine::Cpu*>(cpu)->write_port(port, value);
+}
+// The data bus floats high while the CPU reads an interrupt vector.
+Z80EX_BYTE read_interrupt_vector(Z80EX_CONTEXT*, void*) {
+  return 0xff;
+}
+
+void put_u16(std::array<uint8_t, memory_bytes>& memory, size_t at, uint16_t value) {
+  memory[at] = static_cast<uint8_t>(value & 0xff);
+  memory[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+// The player at 0x0000: DI; CALL init; then for ever IM 2; EI; HALT; JR back, or,
+// with an interrupt routine, IM 1; EI; HALT; CALL interrupt; JR back.
+void put_player(std::array<uint8_t, memory_bytes>& memory, uint16_t init, uint16_t interrupt) {
+  const std::array<uint8_t, 4> start = {0xf3, 0xcd, 0, 0};
+  std::copy(start.begin(), start.end(), memory.begin());
+  put_u16(memory, 2, init);
+  if (interrupt == 0) {
+    const std::array<uint8_t, 6> loop = {0xed, 0x5e, 0xfb, 0x76, 0x18, 0xfa};
+    std::copy(loop.begin(), loop.end(), memory.begin() + 4);
+  } else {
+    const std::array<uint8_t, 9> loop = {0xed, 0x56, 0xfb, 0x76, 0xcd, 0, 0, 0x18, 0xf7};
+    std::copy(loop.begin(), loop.end(), memory.begin() + 4);
+    put_u16(memory, 9, interrupt);
+  }
+}
+
+}  // namespace
+
+bool ay_machine_available() {
+  return true;
+}
+
+AyMachine::AyMachine() : cpu_(std::make_unique<Cpu>()) {
+  Cpu* cpu = cpu_.get();
+  cpu->z80 = z80ex_create(read_memory, cpu, write_memory, cpu, volmira::read_port, cpu,
+                          volmira::write_port, cpu, read_interrupt_vector, cpu);
+}
+
+AyMachine::~AyMachine() {
+  z80ex_destroy(cpu_->z80);
+}
+
+void AyMachine::start(const uint8_t* file, const AySong& song, const AyTiming& timing) {
+  Cpu& cpu = *cpu_;
+  auto& memory = cpu.memory;
+  std::fill(memory.begin(), memory.begin() + 0x0100, ret);
+  std::fill(memory.begin() + 0x0100, memory.begin() + 0x4000, rst_38);
+  std::fill(memory.begin() + 0x4000, memory.end(), 0);
+  memory[interrupt_entry] = ei;
+  const uint16_t init = song.init != 0 ? song.init : song.blocks.front().address;
+  put_player(memory, init, song.interrupt);
+  for (const AyBlock& block : song.blocks) {
+    std::memcpy(memory.data() + block.address, file + block.offset, block.length);
+  }
+  Z80EX_CONTEXT* z80 = cpu.z80;
+  z80ex_reset(z80);
+  const uint16_t pair = static_cast<uint16_t>(song.register_high << 8 | song.register_low);
+  for (const Z80_REG_T reg :
+       {regAF, regBC, regDE, regHL, regAF_, regBC_, regDE_, regHL_, regIX, regIY}) {
+    z80ex_set_reg(z80, reg, pair);
+  }
+  z80ex_set_reg(z80, regSP, song.stack);
+  z80ex_set_reg(z80, regPC, 0);
+  z80ex_set_reg(z80, regI, 3);
+  z80ex_set_reg(z80, regIM, 0);
+  z80ex_set_reg(z80, regIFF1, 0);
+  z80ex_set_reg(z80, regIFF2, 0);
+  cpu.timing = timing;
+  cpu.carried = 0;
+  cpu.selected = cpu.cpc_latch = 0;
+  cpu.registers.fill(0);
+  cpu.zx_ports = cpu.cpc_ports = false;
+}
+
+void AyMachine::run_frame(AyPortWrites& writes) {
+  Cpu& cpu = *cpu_;
+  Z80EX_CONTEXT* z80 = cpu.z80;
+  const uint32_t frame = cpu.timing.frame_tstates;
+  cpu.writes = &writes;
+  cpu.frame_tstate = cpu.carried;
+  cpu.frame_tstate += static_cast<uint32_t>(z80ex_int(z80));
+  while (cpu.frame_tstate < frame) {
+    // A halted CPU waits for the next frame's interrupt: nothing happens until then.
+    if (z80ex_doing_halt(z80)) {
+      cpu.frame_tstate = frame;
+      break;
+    }
+    cpu.frame_tstate += static_cast<uint32_t>(z80ex_step(z80));
+  }
+  cpu.carried = cpu.frame_tstate - frame;
+  cpu.writes = nullptr;
+}
+
+bool AyMachine::wrote_zx_ports() const {
+  return cpu_->zx_ports;
+}
+bool AyMachine::wrote_cpc_ports() const {
+  return cpu_->cpc_ports;
+}
+
+}  // namespace volmira

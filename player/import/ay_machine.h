@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "player/ay_file.h"
+
+namespace volmira {
+
+// The machine an AY file's code was written for: its CPU clock, the T-states of
+// one 50 Hz frame, its sound chip's clock, and whose ports the chip sits on.
+struct AyTiming {
+  uint32_t cpu_hz;
+  uint32_t frame_tstates;
+  uint32_t chip_hz;
+  bool amstrad_ports;
+};
+// The ZX Spectrum 128: 3.5469 MHz, 70908 T-states a frame, the chip at half the CPU's clock.
+constexpr AyTiming zx_spectrum_128_timing{3546900, 70908, 1773450, false};
+// The Amstrad CPC: 4 MHz, the chip at 1 MHz.
+constexpr AyTiming amstrad_cpc_timing{4000000, 80000, 1000000, true};
+
+// Takes the chip writes of a frame as the Z80 makes them, each with its T-state
+// from the frame's start, in rising order.
+class AyPortWrites {
+ public:
+  virtual void write(uint32_t tstate, uint8_t reg, uint8_t value) = 0;
+
+ protected:
+  ~AyPortWrites() = default;
+};
+
+// True when this build runs Z80 code (it has the Z80 emulation library).
+bool ay_machine_available();
+
+// A Z80 with 64 KiB of memory and the sound chip's ports, running one song of an
+// AY file frame by frame as the file's format lays it out: memory filled (RET in
+// 0x0000-0x00FF, RST 38h up to 0x3FFF, 0 above, EI at 0x0038), a small player at
+// 0x0000 that calls the song's init and then, each interrupt, its interrupt routine
+// (or, without one, runs in interrupt mode 2 as the init set it up), the song's
+// blocks over it, every register pair from the song's high and low byte, and the
+// stack. Each frame starts with an interrupt and runs for the frame's T-states
+// whatever the code does, so no routine can hold the player longer. The writes
+// to the ZX Spectrum 128's ports (0xFFFD selects a register, 0xBFFD writes it), or
+// on the Amstrad CPC to its PPI's (0xF4 latches, 0xF6 selects or writes), go to the
+// chip. No memory is allocated once it is made.
+class AyMachine {
+ public:
+  AyMachine();
+  ~AyMachine();
+  AyMachine(const AyMachine&) = delete;
+  AyMachine& operator=(const AyMachine&) = delete;
+
+  // Sets the machine up for `song` of the file whose bytes are at `file`, at `timing`.
+  void start(const uint8_t* file, const AySong& song, const AyTiming& timing);
+  void run_frame(AyPortWrites& writes);
+  // Which machine's ports the code has written since it started, by their high
+  // byte: the ZX Spectrum's 0xFF and 0xBF, the CPC's 0xF4 and 0xF6.
+  bool wrote_zx_ports() const;
+  bool wrote_cpc_ports() const;
+
+  struct Cpu;
+
+ private:
+  std::unique_ptr<Cpu> cpu_;
+};
+
+}  // namespace volmira
