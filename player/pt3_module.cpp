@@ -394,6 +394,7 @@ const char* read_pt3(const uint8_t* data, size_t size, TuneRecording& recording)
   if (holds_second_module(data, size)) {
     tune.notice = "TurboSound: plays the first of its two modules";
   }
+  tune.setup.clock_hz = zx_spectrum_chip_hz;
   recording = std::move(tune);
   return nullptr;
 }

@@ -216,6 +216,7 @@ const char* read_stc(const uint8_t* data, size_t size, TuneRecording& recording)
   ModuleBytes texts(data, size);
   const std::string name = texts.text(name_at, name_chars);
   if (name != compiler_text) tune.title = name;
+  tune.setup.clock_hz = zx_spectrum_chip_hz;
   recording = std::move(tune);
   return nullptr;
 }

@@ -5,8 +5,11 @@
 
 namespace volmira {
 
+// The ZX Spectrum 128's sound chip clock, which its trackers' tables are tuned for.
+constexpr uint32_t zx_spectrum_chip_hz = 1773400;
+
 // The tone periods of the 96 notes (C-1 to B-8) that ZX Spectrum trackers play,
-// for the chip at 1.7734 MHz.
+// for the chip at zx_spectrum_chip_hz.
 constexpr int tracker_notes = 96;
 using NoteTable = std::array<uint16_t, tracker_notes>;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/file_playlist.h"
-#include "player/tune_format.h"
+#include "sound/chip_tune.h"
 #include "tests/support/ay_bytes.h"
 #include "tests/support/fresh_folder.h"
 
@@ -28,6 +28,22 @@ AyTestSong song_writing(const std::string& name, uint8_t volume) {
                          {0xc9, 0x01, 0xfd, 0xff, 0x3e, 0x08, 0xed, 0x79, 0x06, 0xbf, 0x3e, volume,
                           0xed, 0x79, 0xc9}});
   return song;
+}
+
+// The last value a frame writes to register 8.
+class Register8 : public ChipBus {
+ public:
+  void write(uint32_t, uint8_t reg, uint8_t value) override {
+    if (reg == 8) last = value;
+  }
+  int last = -1;
+};
+
+int register_8_in_frame_1(ChipTune& tune) {
+  Register8 bus;
+  tune.write_frame(0, bus);
+  tune.write_frame(1, bus);
+  return bus.last;
 }
 
 TEST(FilePlaylistSongs, AnAyFileGivesAnEntryForEachSongItPlays) {
@@ -51,10 +67,11 @@ TEST(FilePlaylistSongs, AnAyFileGivesAnEntryForEachSongItPlays) {
   const std::vector<std::string> titles = {"Alpha", "Beta", "songs.ay"};
   const std::vector<int> volumes = {5, 9, 12};
   for (size_t i = 0; i < titles.size(); ++i) {
-    const TuneRecording tune = tune_recording(list->tunes[i].data());
+    ChipTune& tune = *list->tunes[i];
     EXPECT_EQ(tune.title, info_line_text(titles[i]));
     EXPECT_EQ(tune.credit, info_line_text("Composer"));
-    EXPECT_EQ(tune.value(8, 1), volumes[i]);
+    EXPECT_EQ(tune.frame_count, 10u);
+    EXPECT_EQ(register_8_in_frame_1(tune), volumes[i]);
   }
   EXPECT_EQ(messages,
             std::vector<std::string>{path.string() + ": Quiet: its code writes no sound register"});
