@@ -32,7 +32,7 @@ struct TuneRecording {
   std::string title;
   std::string credit;
   std::string comment;  // a YM file's third text; not part of the tune
-  uint16_t loop_frame = 0;
+  uint32_t loop_frame = 0;
   uint32_t frame_count = 0;
   std::vector<uint8_t> planes;
   ChipSetup setup;

@@ -16,15 +16,17 @@ void put_chars(std::vector<uint8_t>& out, const char* chars) {
   out.insert(out.end(), chars, chars + std::strlen(chars));
 }
 
-// Copies the first 14 of the 16 registers of the tune's frames into its planes, from
-// a file of `file_frames` frames (an interleaved file's planes are that long).
-void take_frames(const uint8_t* frames, size_t file_frames, bool interleaved, TuneRecording& tune) {
+// Copies the chip's 14 registers of the tune's frames into its planes, from a file of
+// `file_frames` frames of `frame_registers` each (an interleaved file's planes are
+// `file_frames` long).
+void take_frames(const uint8_t* frames, size_t file_frames, bool interleaved,
+                 size_t frame_registers, TuneRecording& tune) {
   const size_t count = tune.frame_count;
   tune.planes.resize(tune_register_planes * count);
   for (size_t reg = 0; reg < tune_register_planes; ++reg) {
     for (size_t frame = 0; frame < count; ++frame) {
       tune.value(reg, frame) =
-          interleaved ? frames[reg * file_frames + frame] : frames[frame * ym_registers + reg];
+          interleaved ? frames[reg * file_frames + frame] : frames[frame * frame_registers + reg];
     }
   }
 }
@@ -32,7 +34,7 @@ void take_frames(const uint8_t* frames, size_t file_frames, bool interleaved, Tu
 }  // namespace
 
 bool looks_like_ym(const uint8_t* data, size_t size) {
-  return size >= 4 && data[0] == 'Y' && data[1] == 'M';
+  return size >= 4 && ((data[0] == 'Y' && data[1] == 'M') || std::memcmp(data, "MIX", 3) == 0);
 }
 
 std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string& comment) {
@@ -55,28 +57,65 @@ std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string&
   return out;
 }
 
-const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) {
-  ByteReader in(data, size);
-  if (!in.starts_with("YM5!") && !in.starts_with("YM6!")) {
-    return looks_like_ym(data, size) ? "a YM version other than YM5 and YM6"
-                                     : "wrong magic, not \"YM5!\" or \"YM6!\"";
+namespace {
+
+// Atari ST tunes of the versions whose header names no clock: its chip and frame rate.
+constexpr ChipSetup atari_setup{.clock_hz = 2000000, .rate = {50, 1}};
+constexpr size_t headerless_registers = 14;  // YM2 and YM3 frames hold the chip's 14 only
+
+// The parts of a YM file that every version leads to.
+struct YmParts {
+  uint64_t frames = 0;
+  bool interleaved = true;
+  size_t frame_registers = ym_registers;
+  uint32_t loop = 0;
+  ChipSetup setup = atari_setup;
+  std::string title, author, comment;
+  const uint8_t* frame_data = nullptr;
+};
+
+// YM2, YM3 and YM3b: the magic, then 14 interleaved planes to the end of the file,
+// YM3b's loop frame in its last 4 bytes (little-endian, as its writer's machine
+// kept it; a file whose value is no frame of it loops from the start).
+const char* read_headerless(ByteReader& in, bool with_loop, YmParts& parts) {
+  const size_t loop_bytes = with_loop ? 4 : 0;
+  if (in.left() < loop_bytes) return "YM3b file without its loop frame";
+  parts.frames = (in.left() - loop_bytes) / headerless_registers;
+  parts.frame_registers = headerless_registers;
+  parts.frame_data = in.take(headerless_registers * parts.frames);
+  if (with_loop) {
+    in.skip(in.left() - loop_bytes);
+    const uint8_t* loop = in.take(loop_bytes);
+    const uint32_t value = static_cast<uint32_t>(loop[0]) | static_cast<uint32_t>(loop[1]) << 8 |
+                           static_cast<uint32_t>(loop[2]) << 16 |
+                           static_cast<uint32_t>(loop[3]) << 24;
+    parts.loop = value < parts.frames ? value : 0;
   }
-  in.skip(4);
+  return nullptr;
+}
+
+// YM4, YM5 and YM6: "LeOnArD!", the frame count, attributes, digidrums (a 32-bit
+// count in YM4, 16-bit later), YM5 and YM6's clock, rate and extra data, the loop
+// frame, the digidrums' samples, three texts, then the frames of 16 registers.
+const char* read_headed(ByteReader& in, bool names_clock, YmParts& parts) {
   if (!in.starts_with("LeOnArD!")) return "YM header without \"LeOnArD!\"";
   in.skip(8);
-  constexpr size_t header_fields_bytes = 4 + 4 + 2 + 4 + 2 + 4 + 2;
-  if (in.left() < header_fields_bytes) return "shorter than a YM header";
-  const auto frames = in.u32_big();
-  const auto attributes = in.u32_big();
-  const auto digidrums = in.u16_big();
-  const auto clock = in.u32_big();
-  const auto rate = in.u16_big();
-  const auto loop = in.u32_big();
-  const auto extra = in.u16_big();
-  const ChipSetup setup{.clock_hz = *clock, .rate = {*rate, 1}};
-  if (const char* problem = chip_setup_problem(setup)) return problem;
-  if (!in.skip(*extra)) return "YM extra data beyond the end of the file";
-  for (uint16_t drum = 0; drum < *digidrums; ++drum) {
+  const size_t fields_bytes = names_clock ? 4 + 4 + 2 + 4 + 2 + 4 + 2 : 4 + 4 + 4 + 4;
+  if (in.left() < fields_bytes) return "shorter than a YM header";
+  parts.frames = *in.u32_big();
+  const uint32_t attributes = *in.u32_big();
+  parts.interleaved = attributes & interleaved_attribute;
+  const uint32_t digidrums = names_clock ? *in.u16_big() : *in.u32_big();
+  uint16_t extra = 0;
+  if (names_clock) {
+    parts.setup.clock_hz = *in.u32_big();
+    parts.setup.rate = {*in.u16_big(), 1};
+    if (const char* problem = chip_setup_problem(parts.setup)) return problem;
+  }
+  parts.loop = *in.u32_big();
+  if (names_clock) extra = *in.u16_big();
+  if (!in.skip(extra)) return "YM extra data beyond the end of the file";
+  for (uint32_t drum = 0; drum < digidrums; ++drum) {
     const auto drum_bytes = in.u32_big();
     if (!drum_bytes || !in.skip(*drum_bytes)) return "YM digidrum beyond the end of the file";
   }
@@ -84,20 +123,50 @@ const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) 
   auto author = in.text();
   auto comment = in.text();
   if (!title || !author || !comment) return "YM texts without a terminating 0 byte";
-  const uint8_t* frame_data =
-      *frames <= in.left() / ym_registers ? in.take(ym_registers * size_t{*frames}) : nullptr;
-  if (!frame_data) return "YM frame count beyond the data in the file";
+  parts.title = std::move(*title);
+  parts.author = std::move(*author);
+  parts.comment = std::move(*comment);
+  if (parts.frames > in.left() / ym_registers) return "YM frame count beyond the data in the file";
+  parts.frame_data = in.take(ym_registers * parts.frames);
+  return nullptr;
+}
+
+// Why a file starting "YM" or "MIX" is of no version read here.
+const char* unread_version(const ByteReader& in) {
+  if (in.starts_with("MIX")) return "a YM sample remix (MIX): no chip registers";
+  if (in.starts_with("YMT")) return "a YM tracker module (YMT): no chip registers";
+  return "a YM version other than YM2 to YM6";
+}
+
+}  // namespace
+
+const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) {
+  ByteReader in(data, size);
+  YmParts parts;
+  const char* problem = nullptr;
+  if (in.starts_with("YM2!") || in.starts_with("YM3!") || in.starts_with("YM3b")) {
+    const bool with_loop = in.starts_with("YM3b");
+    in.skip(4);
+    problem = read_headerless(in, with_loop, parts);
+  } else if (in.starts_with("YM4!") || in.starts_with("YM5!") || in.starts_with("YM6!")) {
+    const bool names_clock = !in.starts_with("YM4!");
+    in.skip(4);
+    problem = read_headed(in, names_clock, parts);
+  } else {
+    problem = looks_like_ym(data, size) ? unread_version(in) : "wrong magic, not a YM file";
+  }
+  if (problem) return problem;
   // A longer file plays its first frames, as many as a recording holds.
-  const auto kept = static_cast<uint32_t>(std::min<size_t>(*frames, recording_max_frames));
+  const auto kept = static_cast<uint32_t>(std::min<uint64_t>(parts.frames, recording_max_frames));
   recording = TuneRecording{};
-  recording.title = std::move(*title);
-  recording.credit = std::move(*author);
-  recording.comment = std::move(*comment);
+  recording.title = std::move(parts.title);
+  recording.credit = std::move(parts.author);
+  recording.comment = std::move(parts.comment);
   recording.frame_count = kept;
-  recording.frames_left_out = *frames - kept;
-  recording.loop_frame = *loop < kept ? static_cast<uint16_t>(*loop) : 0;
-  recording.setup = setup;
-  take_frames(frame_data, *frames, *attributes & interleaved_attribute, recording);
+  recording.frames_left_out = parts.frames - kept;
+  recording.loop_frame = parts.loop < kept ? parts.loop : 0;
+  recording.setup = parts.setup;
+  take_frames(parts.frame_data, parts.frames, parts.interleaved, parts.frame_registers, recording);
   return nullptr;
 }
 

@@ -341,7 +341,7 @@ TEST(HeadlessTuneFiles, BadFilesAreSkippedWithTheirReasonAndTheNextReadableOnePl
   };
   write_bytes(dir / "empty.ym", {});
   write_bytes(dir / "cut.ym", std::vector<uint8_t>(good_ym.begin(), good_ym.begin() + 30));
-  write_bytes(dir / "two.ym", ym_with([](YmFile& y) { y.magic = "YM2!"; }));
+  write_bytes(dir / "mix.ym", ym_with([](YmFile& y) { y.magic = "MIX1"; }));
   write_bytes(dir / "rate.ym", ym_with([](YmFile& y) { y.rate = 5; }));
   write_bytes(dir / "folder.lha", lha_directory());
   write_bytes(dir / "silent.psg", {'P', 'S', 'G', 0x1a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -353,7 +353,7 @@ TEST(HeadlessTuneFiles, BadFilesAreSkippedWithTheirReasonAndTheNextReadableOnePl
   const Case cases[] = {
       {"empty.ym", "empty file"},
       {"cut.ym", "shorter than a YM header"},
-      {"two.ym", "a YM version other than YM5 and YM6"},
+      {"mix.ym", "a YM sample remix (MIX): no chip registers"},
       {"rate.ym", "frame rate below 10 Hz, the slowest played"},
       {"folder.lha", "LHA archive whose first member is a directory"},
       {"silent.psg", "no frames to play"},

@@ -344,7 +344,7 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
     return ym_bytes(changed);
   };
   write_bytes(dir / "ym_header.ym", std::vector<uint8_t>(good_ym.begin(), good_ym.begin() + 30));
-  write_bytes(dir / "ym_version.ym", ym_with([](YmFile& y) { y.magic = "YM3!"; }));
+  write_bytes(dir / "ym_version.ym", ym_with([](YmFile& y) { y.magic = "YM1!"; }));
   write_bytes(dir / "ym_magic.ym", ym_with([](YmFile& y) { y.magic = "YX5!"; }));
   auto no_check = good_ym;
   no_check[4] = 'l';
@@ -407,7 +407,7 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
       {file + "long.bin", "length"},
       {file + "short.bin", "length"},
       {file + "ym_header.ym", "shorter than a YM header"},
-      {file + "ym_version.ym", "YM version other than YM5 and YM6"},
+      {file + "ym_version.ym", "YM version other than YM2 to YM6"},
       {file + "ym_magic.ym", "wrong magic"},
       {file + "ym_check.ym", "LeOnArD!"},
       {file + "ym_frames.ym", "frame count beyond the data"},
