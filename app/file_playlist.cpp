@@ -148,12 +148,14 @@ class PlaylistBuilder {
     const char* problem = read_tune_file(bytes, file);
     for (const std::string& skipped : file.skipped_songs) report(path, skipped);
     if (problem) return report(path, problem);
-    add_tune(path, file.kind, file.recording);
-    for (TuneRecording& song : file.later_songs) add_tune(path, file.kind, song);
+    if (file.kind == TuneFileKind::ay) {
+      for (std::unique_ptr<ChipTune>& song : file.songs) add_song(path, std::move(song));
+      return;
+    }
+    add_recording(path, file.kind, file.recording);
   }
 
-  // One tune of a file (an AY file has one for each song).
-  void add_tune(const fs::path& path, TuneFileKind kind, TuneRecording& tune) {
+  void add_recording(const fs::path& path, TuneFileKind kind, TuneRecording& tune) {
     // A tune without frames would end as it starts, again and again.
     if (tune.frame_count == 0) return report(path, "no frames to play");
     tune.title = info_line_text(first_given({tune.title, text_of(path.filename())}));
@@ -163,6 +165,13 @@ class PlaylistBuilder {
     list_->tunes.push_back(std::make_unique<RecordedTune>(std::move(tune)));
     if (!cut.empty()) report(path, cut);
     if (!notice.empty()) report(path, notice);
+  }
+
+  // One song of a file of several (an AY file's), as the file's tune entry.
+  void add_song(const fs::path& path, std::unique_ptr<ChipTune> song) {
+    song->title = info_line_text(first_given({song->title, text_of(path.filename())}));
+    song->credit = info_line_text(first_given({song->credit, kind_name(TuneFileKind::ay)}));
+    list_->tunes.push_back(std::move(song));
   }
 
   // The message whole for stderr, and by the file's name alone as notices.

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "player/tune_format.h"
+#include "player/ay_file.h"
+#include "player/import/ay_machine.h"
+#include "sound/chip_tune.h"
 
 namespace volmira {
 
@@ -16,20 +20,45 @@ constexpr uint32_t ay_unknown_length_fade_frames = 5 * 50;
 // A song whose code writes no chip register in its first frames is taken for broken.
 constexpr uint32_t ay_silence_frames = 10 * 50;
 
-// One song of an AY file that could not be played, and why.
+// One song of an AY file played as the chip's tune: its Z80 runs one frame each
+// time the player asks for one, on the audio thread, and every chip write goes to
+// the chip at its T-state. The song plays its length, then its fade: from then on
+// every amplitude the code writes, and at each frame's start the last it wrote, is
+// scaled down to 0 over the fade, an enveloped channel's as if at full volume.
+class AySongTune : public ChipTune {
+ public:
+  AySongTune(std::shared_ptr<const std::vector<uint8_t>> file, AySong song, const AyTiming& timing);
+
+  void write_frame(uint32_t frame, ChipBus& bus) override;
+
+  uint32_t length_frames() const { return length_frames_; }
+  uint32_t fade_frames() const { return fade_frames_; }
+
+ private:
+  class FadingWrites;
+
+  std::shared_ptr<const std::vector<uint8_t>> file_;
+  AySong song_;
+  AyTiming timing_;
+  AyMachine machine_;
+  uint32_t length_frames_, fade_frames_;
+  std::array<uint8_t, 3> amplitudes_{};
+};
+
+// One song of an AY file that cannot be played, and why.
 struct AySkipped {
   std::string name;
   std::string reason;
 };
 
-// Plays the songs of an AY (EMUL) file through the Z80 into `songs`, in the file's
-// order: each for its length, then its fade (the amplitudes falling to 0, an
-// enveloped channel's as if at full volume); a song without a length plays
-// ay_unknown_length_frames, then its fade or ay_unknown_length_fade_frames. Each
-// song is titled by its name and credited to the file's author. A song that writes
-// no chip register in its first ay_silence_frames frames is left out, named in
-// `skipped`. Returns why the file cannot be played at all, or null.
-const char* read_ay(const uint8_t* data, size_t size, std::vector<TuneRecording>& songs,
+// The songs of an AY (EMUL) file as chip tunes, in the file's order, each titled by
+// its name and credited to the file's author: a song without a length plays
+// ay_unknown_length_frames and then its fade, or ay_unknown_length_fade_frames.
+// Each song's first ay_silence_frames frames are run once here: a song that writes
+// no chip register in them is left out, named in `skipped`, and the ports it
+// writes tell a CPC song from a ZX Spectrum one. Returns why the file cannot be
+// played at all, or null.
+const char* read_ay(const uint8_t* data, size_t size, std::vector<std::unique_ptr<ChipTune>>& songs,
                     std::vector<AySkipped>& skipped);
 
 }  // namespace volmira

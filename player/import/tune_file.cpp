@@ -21,16 +21,11 @@ const char* read_tune_format(const uint8_t* data, size_t size, TuneRecording& re
 }
 
 const char* read_ay_songs(const uint8_t* data, size_t size, TuneFile& file) {
-  std::vector<TuneRecording> songs;
   std::vector<AySkipped> skipped;
-  const char* problem = read_ay(data, size, songs, skipped);
+  const char* problem = read_ay(data, size, file.songs, skipped);
   for (const AySkipped& song : skipped)
     file.skipped_songs.push_back(song.name + ": " + song.reason);
-  if (problem) return problem;
-  file.recording = std::move(songs.front());
-  file.later_songs.assign(std::make_move_iterator(songs.begin() + 1),
-                          std::make_move_iterator(songs.end()));
-  return nullptr;
+  return problem;
 }
 
 bool looks_like_disk_tune(const uint8_t* data, size_t size) {

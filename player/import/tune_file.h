@@ -2,22 +2,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "player/tune_format.h"
+#include "sound/chip_tune.h"
 
 namespace volmira {
 
 // The formats a tune file may come in.
 enum class TuneFileKind : uint8_t { disk_tune, ym, psg, pt3, stc, ay };
 
-// A tune file taken apart: its recording and the format it came in. A file of
-// several songs (an AY file) gives its first in `recording` and the rest after it,
-// and names the songs it leaves out, each as "name: reason".
+// A tune file taken apart: its recording and the format it came in. An AY file
+// gives instead its songs as chip tunes that run its code as they play, and names
+// the songs it leaves out, each as "name: reason".
 struct TuneFile {
   TuneRecording recording;
-  std::vector<TuneRecording> later_songs;
+  std::vector<std::unique_ptr<ChipTune>> songs;
   std::vector<std::string> skipped_songs;
   TuneFileKind kind = TuneFileKind::disk_tune;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/ay_file.h"
+#include "player/chip_tune_recording.h"
 #include "player/import/tune_file.h"
 #include "tests/support/ay_bytes.h"
 
@@ -47,7 +48,7 @@ AyTestFile file_of(std::vector<AyTestSong> songs) {
 
 struct Played {
   const char* problem;
-  std::vector<TuneRecording> songs;
+  std::vector<std::unique_ptr<ChipTune>> songs;
   std::vector<AySkipped> skipped;
 };
 
@@ -58,75 +59,154 @@ Played played(const AyTestFile& file) {
   return out;
 }
 
-TEST(AyTune, EachSongPlaysItsLengthThenFadesItsAmplitudes) {
-  const Played out = played(file_of({writing(8, 15, 4, 4)}));
+struct BusWrite {
+  uint32_t cycle;
+  uint8_t reg, value;
+  bool operator==(const BusWrite&) const = default;
+};
+
+class WriteLog : public ChipBus {
+ public:
+  void write(uint32_t cycle, uint8_t reg, uint8_t value) override {
+    writes.push_back({cycle, reg, value});
+  }
+  std::vector<BusWrite> writes;
+};
+
+// The writes of each of a song's first `frames` frames (all of them when 0).
+std::vector<std::vector<BusWrite>> frames_of(ChipTune& song, uint32_t frames = 0) {
+  std::vector<std::vector<BusWrite>> out;
+  for (uint32_t f = 0; f < (frames ? frames : song.frame_count); ++f) {
+    WriteLog log;
+    song.write_frame(f, log);
+    out.push_back(log.writes);
+  }
+  return out;
+}
+
+// The routine's OUT to 0xBFFD writes 96 T-states into the frame (see the machine's
+// tests): chip cycle 48 at the Spectrum's chip clock of half the CPU's.
+constexpr uint32_t write_cycle = 48;
+
+TEST(AyTune, EachSongPlaysItsLengthThenFadesItsAmplitudesAtTheirTimes) {
+  Played out = played(file_of({writing(8, 15, 4, 4)}));
   ASSERT_EQ(out.problem, nullptr);
   ASSERT_EQ(out.songs.size(), 1u);
-  const TuneRecording& tune = out.songs[0];
-  ASSERT_EQ(tune.frame_count, 8u);
-  // Frame 0 runs the init; the routine writes from frame 1 on.
-  const std::vector<int> amplitudes = {0, 15, 15, 15, 15, 11, 7, 3};
-  for (size_t f = 0; f < amplitudes.size(); ++f) EXPECT_EQ(tune.value(8, f), amplitudes[f]) << f;
+  ChipTune& song = *out.songs[0];
+  EXPECT_EQ(song.frame_count, 8u);
+  EXPECT_EQ(song.setup.clock_hz, 1773450u);
+  EXPECT_EQ(song.setup.rate.frames, 3546900u);
+  EXPECT_EQ(song.setup.rate.seconds, 70908u);
+  EXPECT_EQ(chip_setup_problem(song.setup), nullptr);
+  const auto held = [](uint8_t a) {
+    return std::vector<BusWrite>{{0, 8, a}, {0, 9, 0}, {0, 10, 0}};
+  };
+  const auto with = [](std::vector<BusWrite> writes, BusWrite write) {
+    writes.push_back(write);
+    return writes;
+  };
+  // Frame 0 runs the init; the routine writes from frame 1 on; the fade starts at 4.
+  const std::vector<std::vector<BusWrite>> expected = {
+      {},
+      {{write_cycle, 8, 15}},
+      {{write_cycle, 8, 15}},
+      {{write_cycle, 8, 15}},
+      with(held(15), {write_cycle, 8, 15}),
+      with(held(11), {write_cycle, 8, 11}),
+      with(held(7), {write_cycle, 8, 7}),
+      with(held(3), {write_cycle, 8, 3}),
+  };
+  EXPECT_EQ(frames_of(song), expected);
+  // Frame 0 again starts the song again.
+  EXPECT_EQ(frames_of(song), expected);
 }
 
 TEST(AyTune, AnEnvelopedChannelFadesAsIfAtFullVolume) {
-  const Played out = played(file_of({writing(9, 0x10, 2, 2)}));
+  Played out = played(file_of({writing(9, 0x10, 2, 2)}));
   ASSERT_EQ(out.problem, nullptr);
-  const TuneRecording& tune = out.songs.at(0);
-  ASSERT_EQ(tune.frame_count, 4u);
-  EXPECT_EQ(tune.value(9, 1), 0x10);
-  EXPECT_EQ(tune.value(9, 2), 15);
-  EXPECT_EQ(tune.value(9, 3), 7);
+  const auto frames = frames_of(*out.songs.at(0));
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[1].back(), (BusWrite{write_cycle, 9, 0x10}));
+  EXPECT_EQ(frames[2].back(), (BusWrite{write_cycle, 9, 15}));
+  EXPECT_EQ(frames[3].back(), (BusWrite{write_cycle, 9, 7}));
 }
 
 TEST(AyTune, ASongWithoutALengthPlaysThreeMinutesThenFades) {
-  const Played out = played(file_of({writing(8, 15, 0, 0), writing(8, 15, 0, 100)}));
+  Played out = played(file_of({writing(8, 15, 0, 0), writing(8, 15, 0, 100)}));
   ASSERT_EQ(out.problem, nullptr);
   ASSERT_EQ(out.songs.size(), 2u);
-  EXPECT_EQ(out.songs[0].frame_count, ay_unknown_length_frames + ay_unknown_length_fade_frames);
-  EXPECT_EQ(out.songs[1].frame_count, ay_unknown_length_frames + 100);
   EXPECT_EQ(ay_unknown_length_frames, 9000u);  // 3 minutes at 50 frames a second
-  EXPECT_EQ(out.songs[0].value(8, ay_unknown_length_frames - 1), 15);
-  EXPECT_LT(out.songs[0].value(8, ay_unknown_length_frames + 125), 15);
+  EXPECT_EQ(out.songs[0]->frame_count, ay_unknown_length_frames + ay_unknown_length_fade_frames);
+  EXPECT_EQ(out.songs[1]->frame_count, ay_unknown_length_frames + 100);
+}
+
+TEST(AyTune, ACpcSongPlaysAtTheCpcsClocks) {
+  AyTestSong song = writing(8, 15, 2, 0);
+  // LD BC,0xF408; OUT (C),C; LD BC,0xF6C0; OUT (C),C; LD BC,0xF40F; OUT (C),C;
+  // LD BC,0xF680; OUT (C),C; RET.
+  song.blocks[0].bytes = {0xc9, 0x01, 0x08, 0xf4, 0xed, 0x49, 0x01, 0xc0, 0xf6, 0xed, 0x49,
+                          0x01, 0x0f, 0xf4, 0xed, 0x49, 0x01, 0x80, 0xf6, 0xed, 0x49, 0xc9};
+  Played out = played(file_of({song}));
+  ASSERT_EQ(out.problem, nullptr);
+  ChipTune& tune = *out.songs.at(0);
+  EXPECT_EQ(tune.setup.clock_hz, 1000000u);
+  EXPECT_EQ(tune.setup.rate.frames, 4000000u);
+  EXPECT_EQ(tune.setup.rate.seconds, 80000u);
+  const auto frames = frames_of(tune);
+  ASSERT_EQ(frames[1].size(), 1u);
+  EXPECT_EQ(frames[1][0].reg, 8);
+  EXPECT_EQ(frames[1][0].value, 15);
 }
 
 TEST(AyTune, SongsComeInOrderWithTheirNamesAndTheFilesAuthor) {
   AyTestFile file = file_of({writing(8, 1, 2, 0, "First"), writing(8, 2, 2, 0, "Second")});
   file.author = "The Author";
-  const Played out = played(file);
+  Played out = played(file);
   ASSERT_EQ(out.problem, nullptr);
   ASSERT_EQ(out.songs.size(), 2u);
-  EXPECT_EQ(out.songs[0].title, "First");
-  EXPECT_EQ(out.songs[1].title, "Second");
-  EXPECT_EQ(out.songs[0].credit, "The Author");
-  EXPECT_EQ(out.songs[1].value(8, 1), 2);
+  EXPECT_EQ(out.songs[0]->title, "First");
+  EXPECT_EQ(out.songs[1]->title, "Second");
+  EXPECT_EQ(out.songs[0]->credit, "The Author");
+  EXPECT_EQ(frames_of(*out.songs[1])[1], (std::vector<BusWrite>{{write_cycle, 8, 2}}));
 }
 
 TEST(AyTune, ASongThatNeverWritesTheChipIsSkippedWithItsName) {
-  const Played out = played(file_of({silent("Quiet"), writing(8, 3, 2, 0, "Loud")}));
+  Played out = played(file_of({silent("Quiet"), writing(8, 3, 2, 0, "Loud")}));
   ASSERT_EQ(out.problem, nullptr);
   ASSERT_EQ(out.songs.size(), 1u);
-  EXPECT_EQ(out.songs[0].title, "Loud");
+  EXPECT_EQ(out.songs[0]->title, "Loud");
   ASSERT_EQ(out.skipped.size(), 1u);
   EXPECT_EQ(out.skipped[0].name, "Quiet");
   EXPECT_EQ(out.skipped[0].reason, "its code writes no sound register");
 
-  const Played none = played(file_of({silent("Quiet")}));
+  Played none = played(file_of({silent("Quiet")}));
   ASSERT_NE(none.problem, nullptr);
   EXPECT_EQ(std::string(none.problem), "no song of the AY file writes the sound chip");
 }
 
-TEST(AyTune, ATuneFileOfSeveralSongsGivesThemAll) {
+TEST(AyTune, ATuneFileGivesTheSongsItPlays) {
   const std::vector<uint8_t> bytes =
       ay_bytes(file_of({silent("Quiet"), writing(8, 1, 2, 0, "A"), writing(8, 2, 2, 0, "B")}));
   TuneFile file;
   ASSERT_EQ(read_tune_file(bytes, file), nullptr);
   EXPECT_EQ(file.kind, TuneFileKind::ay);
-  EXPECT_EQ(file.recording.title, "A");
-  ASSERT_EQ(file.later_songs.size(), 1u);
-  EXPECT_EQ(file.later_songs[0].title, "B");
+  ASSERT_EQ(file.songs.size(), 2u);
+  EXPECT_EQ(file.songs[0]->title, "A");
+  EXPECT_EQ(file.songs[1]->title, "B");
   EXPECT_EQ(file.skipped_songs,
             std::vector<std::string>{"Quiet: its code writes no sound register"});
+}
+
+TEST(AyTune, ASongsRecordingHoldsTheRegistersEachFrameLeaves) {
+  Played out = played(file_of({writing(8, 15, 3, 0, "Recorded")}));
+  ASSERT_EQ(out.problem, nullptr);
+  const TuneRecording recording = chip_tune_recording(*out.songs.at(0));
+  EXPECT_EQ(recording.title, "Recorded");
+  EXPECT_EQ(recording.setup.clock_hz, 1773450u);
+  ASSERT_EQ(recording.frame_count, 3u);
+  EXPECT_EQ(recording.value(8, 0), 0);
+  EXPECT_EQ(recording.value(8, 1), 15);
+  EXPECT_EQ(recording.value(13, 1), envelope_not_written);
 }
 
 TEST(AyFile, DamagedContainersAreRefusedWithAReason) {

@@ -3,6 +3,7 @@
 // the information line, and skips the files it cannot read with a notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "assets/asset_lookup.h"
 #include "player/tune_format.h"
 #include "show/info_slider.h"
+#include "tests/support/ay_bytes.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/program_run.h"
 #include "tests/support/tracker_bytes.h"
@@ -435,6 +437,38 @@ TEST(HeadlessTuneFiles, AModulePlaysWithItsNameAndAuthorAndATurboSoundFileSaysWh
   ASSERT_EQ(turbo.run.status, 0) << turbo.run.output;
   EXPECT_EQ(turbo.run.output, "volmira-headless: " + (dir / "two.pt3").string() +
                                   ": TurboSound: plays the first of its two modules\n");
+}
+
+// An AY song whose interrupt routine sweeps channel A's tone period and level, so
+// that where each write lands within its frame is heard.
+std::vector<uint8_t> sweeping_ay() {
+  AyTestSong song;
+  song.name = "Sweep";
+  song.length = 300;
+  song.fade = 100;
+  song.init = 0x8000;
+  song.interrupt = 0x8001;
+  // INIT: LD A,7 / OUT to register 7 the mixer 0x3E / RET. Interrupt: INC (HL) of a
+  // counter at 0x9000, OUT it to registers 0 and 8, RET.
+  song.blocks.push_back({0x8000, {0xc9, 0x21, 0x00, 0x90, 0x34, 0x01, 0xfd, 0xff, 0x3e, 0x00, 0xed,
+                                  0x79, 0x06, 0xbf, 0x7e, 0xed, 0x79, 0x06, 0xff, 0x3e, 0x08, 0xed,
+                                  0x79, 0x06, 0xbf, 0x7e, 0xe6, 0x0f, 0xed, 0x79, 0x06, 0xff, 0x3e,
+                                  0x07, 0xed, 0x79, 0x06, 0xbf, 0x3e, 0x3e, 0xed, 0x79, 0xc9}});
+  AyTestFile file;
+  file.songs.push_back(song);
+  return ay_bytes(file);
+}
+
+TEST(HeadlessTuneFiles, AnAySongSoundsAsVolmiraRenderPlaysIt) {
+  const fs::path dir = work_dir();
+  write_bytes(dir / "sweep.ay", sweeping_ay());
+  const HeadlessRun run = headless("--frames 400 " + (dir / "sweep.ay").string(), dir);
+  ASSERT_EQ(run.run.status, 0) << run.run.output;
+  const std::vector<uint8_t> sound = run.sound();
+  ASSERT_GE(sound.size(), 150 * frame_bytes);
+  const std::vector<uint8_t> alone = rendered("--file " + (dir / "sweep.ay").string(), dir);
+  EXPECT_TRUE(starts_with(alone, sound));
+  EXPECT_NE(std::count(sound.begin(), sound.end(), 0), static_cast<ptrdiff_t>(sound.size()));
 }
 
 TEST(HeadlessTuneFiles, WithNoReadableFileTheDiskPlaysItsOwnTunes) {

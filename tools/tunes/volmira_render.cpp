@@ -25,6 +25,7 @@
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
 #include "platform/headless/headless_sound_device.h"
+#include "player/chip_tune_recording.h"
 #include "player/import/tune_file.h"
 #include "player/psg_tune.h"
 #include "player/recorded_tune.h"
@@ -53,7 +54,7 @@ constexpr ProgramText program = {
     "\n"
     "  --tune ID      an embedded tune, by its asset id\n"
     "  --file TUNE    a tune file: the disk's own format, YM5 or YM6 (plain or LHA-packed), PSG,\n"
-    "                 a PT3 or STC module\n"
+    "                 a PT3 or STC module, an AY file (its first song)\n"
     "  --all DIR      every tune of the disk, as DIR/NN-title.EXT in playlist order\n"
     "  --out FILE     the file to write\n"
     "  --format F     wav (the default), ym or psg\n"
@@ -62,10 +63,13 @@ constexpr ProgramText program = {
     "  --help         show this text\n"
     "  --version      show the version\n"};
 
-// A tune's recording, and where it stands in the disk's playlist.
+// A tune's recording, and where it stands in the disk's playlist. A tune that runs
+// code as it plays (an AY file's song) is played itself, and its recording is
+// what it leaves in the registers frame by frame, for export.
 struct Tune {
   TuneRecording recording;
   int playlist_position = 0;  // 1 for the first entry; 0 for a tune from elsewhere
+  std::shared_ptr<ChipTune> song;
 };
 
 [[noreturn]] void reject(const std::string& problem) {
@@ -109,6 +113,13 @@ Tune tune_from_file(const std::string& path) {
   if (const char* problem = read_tune_file(bytes, file)) {
     reject(path + " is not a tune: " + problem);
   }
+  for (const std::string& skipped : file.skipped_songs)
+    std::fprintf(stderr, "volmira-render: %s: %s\n", path.c_str(), skipped.c_str());
+  if (!file.songs.empty()) {
+    // An AY file plays its first song.
+    std::shared_ptr<ChipTune> song = std::move(file.songs.front());
+    return Tune{chip_tune_recording(*song), 0, song};
+  }
   const std::string cut = cut_tune_note(file.recording);
   if (!cut.empty()) std::fprintf(stderr, "volmira-render: %s %s\n", path.c_str(), cut.c_str());
   const std::string& notice = file.recording.notice;
@@ -118,8 +129,10 @@ Tune tune_from_file(const std::string& path) {
 }
 
 std::vector<uint8_t> render(const RenderOptions& request, const Tune& tune) {
+  const RenderSettings settings{.frames = request.frames, .mono = request.mono};
+  if (tune.song) return render_tune(*tune.song, settings);
   RecordedTune playable(tune.recording);
-  return render_tune(playable, {.frames = request.frames, .mono = request.mono});
+  return render_tune(playable, settings);
 }
 
 // The text without the spaces that pad it at either end.
