@@ -99,7 +99,7 @@ bool is_embedded_tune(uint32_t id) {
 Tune embedded_tune(uint32_t id) {
   if (!is_embedded_tune(id)) reject("unknown tune id " + std::to_string(id));
   const AssetView asset = find_asset(static_cast<uint16_t>(id));
-  Tune tune{tune_recording(asset.data)};
+  Tune tune{.recording = tune_recording(asset.data)};
   for (int entry = 0; entry < playlist_length; ++entry) {
     if (static_cast<uint32_t>(playlist[entry]) == id) tune.playlist_position = entry + 1;
   }
@@ -118,14 +118,14 @@ Tune tune_from_file(const std::string& path) {
   if (!file.songs.empty()) {
     // An AY file plays its first song.
     std::shared_ptr<ChipTune> song = std::move(file.songs.front());
-    return Tune{chip_tune_recording(*song), 0, song};
+    return Tune{.recording = chip_tune_recording(*song), .song = song};
   }
   const std::string cut = cut_tune_note(file.recording);
   if (!cut.empty()) std::fprintf(stderr, "volmira-render: %s %s\n", path.c_str(), cut.c_str());
   const std::string& notice = file.recording.notice;
   if (!notice.empty())
     std::fprintf(stderr, "volmira-render: %s: %s\n", path.c_str(), notice.c_str());
-  return Tune{std::move(file.recording)};
+  return Tune{.recording = std::move(file.recording)};
 }
 
 std::vector<uint8_t> render(const RenderOptions& request, const Tune& tune) {
