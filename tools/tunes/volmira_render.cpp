@@ -99,7 +99,8 @@ bool is_embedded_tune(uint32_t id) {
 Tune embedded_tune(uint32_t id) {
   if (!is_embedded_tune(id)) reject("unknown tune id " + std::to_string(id));
   const AssetView asset = find_asset(static_cast<uint16_t>(id));
-  Tune tune{.recording = tune_recording(asset.data)};
+  Tune tune;
+  tune.recording = tune_recording(asset.data);
   for (int entry = 0; entry < playlist_length; ++entry) {
     if (static_cast<uint32_t>(playlist[entry]) == id) tune.playlist_position = entry + 1;
   }
@@ -125,7 +126,9 @@ Tune tune_from_file(const std::string& path) {
   const std::string& notice = file.recording.notice;
   if (!notice.empty())
     std::fprintf(stderr, "volmira-render: %s: %s\n", path.c_str(), notice.c_str());
-  return Tune{.recording = std::move(file.recording)};
+  Tune tune;
+  tune.recording = std::move(file.recording);
+  return tune;
 }
 
 std::vector<uint8_t> render(const RenderOptions& request, const Tune& tune) {
