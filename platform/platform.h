@@ -135,9 +135,9 @@ class Platform {
   virtual Point client_to_screen(Point client) = 0;
   virtual Point cursor_position() = 0;
   virtual void move_window(Point origin) = 0;
-  // The whole scale the screen under the window asks for now, its pixels per inch
-  // over 96 rounded down (at least 1); 0 where the backend leaves the density to the
-  // system, as all but the Win32 one do.
+  // The whole scale the screen under the window asks for now, the one nearest its
+  // pixels per inch over 96 (at least 1); 0 where the backend leaves the density to
+  // the system, as all but the Win32 one do.
   virtual int32_t density_scale() { return 0; }
   // Gives the window this size, its centre kept where it is. Only a backend with a
   // density scale is asked to.

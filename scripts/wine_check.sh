@@ -2,10 +2,13 @@
 # Checks the Windows executables under Wine against the Linux build: every program
 # answers --help, --version and an unknown option as its Linux twin does, with the
 # same text and status; the headless disk writes the same pictures and sound, byte
-# for byte, over a run through all five effects, a tune change and a switch to mono.
+# for byte, over a run through all five effects, a tune change and a switch to mono;
+# volmira.exe's first icon group is assets/icons/volmira.ico and its version
+# resource names the product, the version, what it is and its copyright.
 # Needs build/ (scripts/build.sh build) and build/windows/ (scripts/build-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh icoutils python3
 root=$PWD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,5 +49,32 @@ for file in "$work"/linux/*; do
   check "volmira-headless.exe $name as on Linux" "$same" yes
 done
 check "headless files written" "$(ls "$work/windows" | wc -l)" 7
+
+# The icon Explorer, the taskbar and Alt+Tab show: the first icon group, which the
+# extraction gives back as an icon file, padded with zero bytes.
+icon=assets/icons/volmira.ico
+first_group=$(wrestool -l -t 14 build/windows/volmira.exe | head -1 | sed -n "s/.*--name=\([^ ]*\) .*/\1/p")
+wrestool -x -t 14 -n "$first_group" build/windows/volmira.exe >"$work/first-group.ico"
+same=no
+cmp -s -n "$(stat -c %s "$icon")" "$work/first-group.ico" "$icon" &&
+  ! tail -c +"$(($(stat -c %s "$icon") + 1))" "$work/first-group.ico" | tr -d '\0' | grep -q . && same=yes
+check "volmira.exe's first icon group is $icon" "$same" yes
+# A text of the version resource: there each name, after its entry's three size and
+# type words, is followed by its value.
+version_text() {
+  wrestool -x --raw -t 16 build/windows/volmira.exe | python3 -c '
+import sys
+texts = [t for t in sys.stdin.buffer.read().decode("utf-16-le", "replace").split("\0") if t]
+names = [i for i, t in enumerate(texts) if t.endswith(sys.argv[1])]
+print(texts[names[0] + 1] if names else "none")' "$1"
+}
+version=$(build/volmira-render --version | awk '{print $2}')
+check "volmira.exe's product name" "$(version_text ProductName)" Volmira
+check "volmira.exe's product version" "$(version_text ProductVersion)" "$version"
+check "volmira.exe's file version" "$(version_text FileVersion)" "$version"
+check "volmira.exe's description" "$(version_text FileDescription)" \
+  "Volmira, a music disk of 26 chip tunes with a visual show"
+check "volmira.exe's copyright, the package's" "$(version_text LegalCopyright)" \
+  "$(grep -m1 '^Copyright' packaging/copyright)"
 
 [ "$failures" -eq 0 ]

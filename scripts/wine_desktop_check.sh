@@ -4,17 +4,24 @@
 # - the Win32 window tests of the unit tests (every window message as the
 #   application gets it, one minimise for each request), which need a display;
 # - with a PulseAudio null sink of its own: the window "Volmira by KVR" appears
-#   centred at 286 × 236, showing the skin pixel for pixel outside the show's areas;
+#   centred at 286 × 236, with the disk's 16 and 32 pixel icons, showing the skin
+#   pixel for pixel outside the show's areas;
 #   the show moves; the first tune's title comes in, and a click on next brings the
 #   next tune's; a drag moves the window, and the mouse moving on after the release
 #   leaves it put; a click on the minimise spot and one activation bring the window
 #   back to stay, three times in a row; a second volmira.exe ends at once with status
-#   0, leaving one window, brought to the front, and one sound stream, and one
+#   0, leaving one window, brought to the front, and one sound stream; covered by
+#   another program's window, the disk comes to the front for a second copy; one
 #   started with a file hands it over to be played; Escape ends it with status 0;
 #   what it played, recorded from the sink, is compared sample for
 #   sample with volmira-render --tune 114; then, given two tune files, it shows the
 #   first one's title and plays it as volmira-render --file does, and two files
 #   dropped on it (XDND, which Wine turns into WM_DROPFILES) do the same;
+# - the installer, for every user and for the user alone: its files, Start-menu
+#   entry, uninstall entry and file types, a tune file opened through the shell,
+#   and a silent uninstall that leaves every key it wrote as it was;
+# - at 120, 144 and 168 pixels per inch the window is 286 × 236, 572 × 472 and
+#   572 × 472;
 # - at 192 pixels per inch (LogPixels in the prefix): the window is 572 × 472, every
 #   skin pixel a clean 2 × 2 block, and a click on the last pixel of next's hit area
 #   brings the next tune's title; --scale 1 still gives 286 × 236;
@@ -99,6 +106,32 @@ title_shown() {
   [ "$(differing "$work/title-shown.png" "$1")" = 0 ]
 }
 position() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
+# window_icons_are_the_disks: "yes" when the icons Wine gives the window manager
+# (the window class's large and small icons) hold the disk's 16 and 32 pixel icons,
+# pixel for pixel, opaque.
+window_icons_are_the_disks() {
+  local size
+  for size in 16 32; do convert "assets/icons/volmira-$size.png" -depth 8 "rgb:$work/icon-$size.rgb"; done
+  xprop -id "$window" -notype 32c _NET_WM_ICON | python3 -c '
+import sys
+values = [int(v) for v in sys.stdin.read().split("=", 1)[1].replace(",", " ").split()]
+icons, at = {}, 0
+while at + 2 <= len(values):
+    width, height = values[at], values[at + 1]
+    icons[(width, height)] = values[at + 2:at + 2 + width * height]
+    at += 2 + width * height
+def expected(size):
+    rgb = open(sys.argv[1] + "/icon-%d.rgb" % size, "rb").read()
+    return [0xFF000000 | rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2] for i in range(0, len(rgb), 3)]
+print("yes" if all(icons.get((s, s)) == expected(s) for s in (16, 32)) else "no: %s" % sorted(icons))
+' "$work"
+}
+# in_front: the disk's window is the topmost one the window manager stacks, and its
+# skin is seen whole. (Wine 8 leaves the keyboard focus of a managed window to the
+# window manager: it raises the window, but cannot activate it in X.)
+in_front() {
+  [ "$(($(xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}')))" = "$window" ] && skin_shown
+}
 # escape_ends_it [PREFIX]: Escape in the window ends the program with status 0.
 escape_ends_it() {
   xdotool windowactivate --sync "$window" key Escape
@@ -149,6 +182,7 @@ app=$!
 if wait_for 60 window_with_geometry; then
   check "window geometry" "$window_geometry" 286x236
   check "window centred" "$left,$top" "$(((800 - 286) >> 1)),$(((600 - 236) >> 1))"
+  check "the window's icons, 16 and 32 pixels, are the disk's" "$(window_icons_are_the_disks)" yes
   wait_for 20 skin_shown || true
   check "skin pixels differing outside the show" \
     "$(differing "$work/skin-shown.png" "$work/skin.png")" 0
@@ -203,6 +237,28 @@ if wait_for 60 window_with_geometry; then
   check "a second copy: one window" "$(xdotool search --onlyvisible --name '^Volmira by KVR$' | wc -l)" 1
   check "a second copy: the running window in front" "$(xdotool getactivewindow)" "$window"
   check "a second copy: one sound stream" "$(pactl list short sink-inputs | wc -l)" 1
+  # Covered by another program's window, which has the focus, the disk comes to the
+  # front for a second copy all the same.
+  wine notepad >/dev/null 2>&1 &
+  notepad=$!
+  started+=($notepad)
+  notepad_window=
+  notepad_shown() { notepad_window=$(xdotool search --onlyvisible --name 'Notepad$' | head -1) && [ -n "$notepad_window" ]; }
+  if wait_for 60 notepad_shown; then
+    xdotool windowmove "$notepad_window" $((left - 20)) $((top - 20)) \
+      windowsize "$notepad_window" 330 280 windowactivate --sync "$notepad_window"
+    covered=no
+    wait_for 10 test "$(xdotool getactivewindow)" = "$notepad_window" && covered=yes
+    check "a covered disk: the other window in front" "$covered" yes
+    second_copy_ends "a second copy of a covered disk"
+    fronted=no
+    wait_for 10 in_front && fronted=yes
+    check "a second copy of a covered disk: the disk comes to the front" "$fronted" yes
+  else
+    check "the covering window appeared" no yes
+  fi
+  kill "$notepad" 2>/dev/null || true
+  wait_for 20 sh -c "! xdotool search --onlyvisible --name 'Notepad\$'"
   # A second copy started with a file, named from its own folder, hands it over.
   second_copy_ends "a second copy with a file" handed.ym
   shown=no
@@ -326,15 +382,17 @@ registry_trees() {
   done
 }
 # trees_as_before: each tree that existed before the install is as it was, and
-# none that did not names the disk.
+# none that did not names the disk; what differs goes to $work/keys.diff.
 trees_as_before() {
   registry_trees "$work/keys-after"
-  local file
+  local file before
   for file in "$work"/keys-after/*.reg; do
-    if [ -f "$work/keys-before/$(basename "$file")" ]; then
-      cmp -s "$file" "$work/keys-before/$(basename "$file")" || return 1
+    before=$work/keys-before/$(basename "$file")
+    if [ -f "$before" ]; then
+      diff <(iconv -f utf-16 -t utf-8 "$before") <(iconv -f utf-16 -t utf-8 "$file") >"$work/keys.diff" ||
+        return 1
     else
-      ! iconv -f utf-16 -t utf-8 "$file" | grep -qi volmira || return 1
+      ! iconv -f utf-16 -t utf-8 "$file" | grep -i volmira >"$work/keys.diff" || return 1
     fi
   done
 }
@@ -364,11 +422,14 @@ for mode in AllUsers CurrentUser; do
   check "$mode: tunes open with the installed disk" \
     "$(reg_value "$root_key\\Software\\Classes\\Volmira.Tune\\shell\\open\\command")" "\"$folder\\volmira.exe\" \"%1\""
   for type in .ym .psg .vtx .ay .pt3; do
-    check "$mode: $type files are the disk's" "$(reg_value "HKCR\\$type")" Volmira.Tune
+    check "$mode: $type files are the disk's" "$(reg_value "$root_key\\Software\\Classes\\$type")" \
+      Volmira.Tune
   done
   check "$mode: .stc files stay the other program's" "$(reg_value 'HKCU\Software\Classes\.stc')" Other.Tune
   check "$mode: .stc files name the disk among those that open them" \
     "$(wine reg query "$root_key\\Software\\Classes\\.stc\\OpenWithProgids" /v Volmira.Tune >/dev/null 2>&1 && echo yes)" yes
+  # Wine's shell reads the machine's file types alone, where Windows reads the
+  # user's over them: a double click is tried on the install for every user.
   if [ "$mode" = AllUsers ]; then
     # As a double click does: the shell opens the file with what its type names.
     (cd "$work" && exec wine start /wait /unix "$work/first.ym") 2>"$work/volmira.err" &
@@ -395,9 +456,24 @@ for mode in AllUsers CurrentUser; do
   as_before=no
   wait_for 20 trees_as_before && as_before=yes
   check "$mode: the uninstall leaves every key as before" "$as_before" yes
+  [ "$as_before" = yes ] || cat "$work/keys.diff"
 done
 check "the other program's .stc files stay its own" "$(reg_value 'HKCU\Software\Classes\.stc')" Other.Tune
 wine reg delete 'HKCU\Software\Classes\.stc' /f >/dev/null 2>&1
+
+# --- at 125 %, 150 % and 175 %: the whole scale nearest the density
+for density in "120 286x236" "144 572x472" "168 572x472"; do
+  read -r dpi geometry <<<"$density"
+  pixels_per_inch "$dpi"
+  wine build/windows/volmira.exe 2>"$work/volmira.err" &
+  app=$!
+  if wait_for 60 window_with_geometry; then
+    check "$dpi pixels per inch: window geometry" "$window_geometry" "$geometry"
+    escape_ends_it "$dpi pixels per inch: "
+  else
+    no_window "$dpi pixels per inch: window appeared"
+  fi
+done
 
 # --- at 192 pixels per inch: every pixel a 2 × 2 block
 pixels_per_inch 192

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/win32/program/win32_pixel_density.h"
 #include "platform/win32/win32_box_alone.h"
+#include "platform/win32/win32_resource_ids.h"
 
 namespace volmira {
 
@@ -19,7 +21,15 @@ Win32Platform* instance = nullptr;
 constexpr DWORD window_class_style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
 constexpr DWORD window_style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
 
-constexpr int standard_dpi = 96;
+// Only the process with the foreground right may take the foreground: a window
+// behind another one comes to the front once the program the user just started
+// has passed the right on. It is also put on top of the others itself, which the
+// foreground alone does not do under Wine.
+void come_to_front(HWND window) {
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(window);
+}
 
 // Bit 30 of a key message's second parameter: the key was already down.
 constexpr LPARAM key_was_down = LPARAM{1} << 30;
@@ -60,7 +70,7 @@ LRESULT Win32Platform::answer(HWND handle, UINT message, WPARAM first, LPARAM se
     case WM_DPICHANGED:
       // The window went to a monitor of another density: the scaled window resizes
       // itself to it at the next message, instead of the size the system suggests.
-      density = std::max(1, LOWORD(first) / standard_dpi);
+      density = scale_for_density(LOWORD(first));
       keep({MessageKind::other});
       return 0;
     case WM_LBUTTONDOWN:
@@ -82,7 +92,8 @@ LRESULT Win32Platform::answer(HWND handle, UINT message, WPARAM first, LPARAM se
       return 0;
     case WM_COPYDATA:
       if (!take_handed_files(*reinterpret_cast<const COPYDATASTRUCT*>(second))) break;
-      keep({MessageKind::files_dropped});
+      come_to_front(handle);
+      if (!dropped.empty()) keep({MessageKind::files_dropped});
       return TRUE;
     default:
       keep({MessageKind::other});
@@ -103,9 +114,11 @@ void Win32Platform::take_drop(HDROP drop) {
 }
 
 // Any process may send this: the paths are read within the bytes it gave, and a
-// last path without its 0 byte is left out.
+// last path without its 0 byte is left out. A hand-over of no files may come
+// without bytes.
 bool Win32Platform::take_handed_files(const COPYDATASTRUCT& data) {
-  if (data.dwData != handed_files_mark || data.lpData == nullptr) return false;
+  if (data.dwData != handed_files_mark || (data.lpData == nullptr && data.cbData != 0))
+    return false;
   dropped.clear();
   const auto* bytes = static_cast<const char*>(data.lpData);
   size_t start = 0;
@@ -149,13 +162,27 @@ bool Win32Platform::take_kept(Message& message) {
   return true;
 }
 
+namespace {
+
+// The executable's icon at the size the system asks for, picked from the icon
+// group's sizes; the system's own icon for a program that has none.
+HICON program_icon(int width_metric, int height_metric) {
+  auto* icon = static_cast<HICON>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(program_icon_resource), IMAGE_ICON,
+                 GetSystemMetrics(width_metric), GetSystemMetrics(height_metric), 0));
+  return icon != nullptr ? icon : LoadIconA(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
+
 bool Win32Platform::register_window_class(const char* class_name) {
   WNDCLASSEXA window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.style = window_class_style;
   window_class.lpfnWndProc = window_procedure;
   window_class.hInstance = GetModuleHandleA(nullptr);
-  window_class.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
+  window_class.hIcon = program_icon(SM_CXICON, SM_CYICON);
+  window_class.hIconSm = program_icon(SM_CXSMICON, SM_CYSMICON);
   window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   window_class.lpszClassName = class_name;
   return RegisterClassExA(&window_class) != 0;

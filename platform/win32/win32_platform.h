@@ -14,9 +14,10 @@ namespace volmira {
 // UTF-8 of a wide text of the system, such as a path.
 std::string utf8_of(const wchar_t* text);
 
-// The mark of a WM_COPYDATA that hands the window the files a second copy of the
-// disk was started with: their UTF-8 paths, each ended by a 0 byte. The window
-// takes them as a drop.
+// The mark of a WM_COPYDATA by which a second copy of the disk hands over to the
+// window: the UTF-8 paths of the files it was started with, each ended by a 0
+// byte, or none. The window comes to the front, with the foreground right the
+// second copy passed on, and takes the files, if any, as a drop.
 constexpr ULONG_PTR handed_files_mark = 0x566F6C6D;  // "Volm"
 
 // The desktop platform on Win32: a borderless popup of its own window class, GDI

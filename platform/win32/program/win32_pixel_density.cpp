@@ -35,11 +35,14 @@ UINT monitor_dpi(HMONITOR monitor) {
 
 }  // namespace
 
+int32_t scale_for_density(uint32_t dpi) {
+  return std::max(int32_t{1}, static_cast<int32_t>((dpi + standard_dpi / 2) / standard_dpi));
+}
+
 int32_t primary_monitor_scale(int32_t max_scale) {
   // The primary monitor holds the screen's origin.
   const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  const auto scale = static_cast<int32_t>(monitor_dpi(primary) / standard_dpi);
-  return std::clamp(scale, int32_t{1}, max_scale);
+  return std::clamp(scale_for_density(monitor_dpi(primary)), int32_t{1}, max_scale);
 }
 
 }  // namespace volmira

@@ -36,8 +36,12 @@ std::string full_path(const std::string& path) {
 }
 
 // Sent, not posted, so that the bytes live until the window has read them; a copy
-// that does not answer is not waited for long.
-void hand_files(HWND window, const std::vector<std::string>& files) {
+// that does not answer is not waited for long. Only the window's own process may
+// bring it to the front: this one lets it.
+void hand_over(HWND window, const std::vector<std::string>& files) {
+  DWORD running_process = 0;
+  GetWindowThreadProcessId(window, &running_process);
+  AllowSetForegroundWindow(running_process);
   std::string paths;
   for (const std::string& file : files) paths.append(full_path(file)).push_back('\0');
   COPYDATASTRUCT data{handed_files_mark, static_cast<DWORD>(paths.size()), paths.data()};
@@ -55,11 +59,7 @@ bool hand_over_to_running_copy(const char* window_name, const std::vector<std::s
   CreateMutexA(nullptr, FALSE, mutex_name.c_str());
   if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
   HWND window = wait_for_window(window_name);
-  if (window != nullptr) {
-    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);
-    if (!files.empty()) hand_files(window, files);
-  }
+  if (window != nullptr) hand_over(window, files);
   return true;
 }
 

@@ -169,14 +169,26 @@ TEST_F(Win32PlatformTest, FilesHandedOverByASecondCopyArriveAsADrop) {
   EXPECT_TRUE(platform->take_dropped_paths().empty());
 }
 
-// A change of density is kept for the scaled window, which resizes the window
-// about its centre to a new surface.
+// A second copy started without files hands over all the same, for the window to
+// come to the front: no drop follows, with bytes or without.
+TEST_F(Win32PlatformTest, AHandOverOfNoFilesIsTakenWithoutADrop) {
+  char nothing[] = "";
+  for (COPYDATASTRUCT handed : {COPYDATASTRUCT{handed_files_mark, 0, nothing},
+                                COPYDATASTRUCT{handed_files_mark, 0, nullptr}}) {
+    EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&handed)), TRUE);
+    Message message;
+    while (platform->peek_message(message)) EXPECT_NE(message.kind, MessageKind::files_dropped);
+  }
+}
+
+// A change of density is kept for the scaled window, as the whole scale nearest
+// to it, and the window resizes about its centre to a new surface.
 TEST_F(Win32PlatformTest, ADensityChangeIsKeptAndTheWindowResizesAboutItsCentre) {
   EXPECT_EQ(platform->density_scale(), 0);
   RECT suggested{0, 0, 429, 354};
-  SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(platform->density_scale(), 1);
-  SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(platform->density_scale(), 2);
   const Point before = platform->window_origin();
   platform->resize_window(572, 472);

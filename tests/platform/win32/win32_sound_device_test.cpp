@@ -122,6 +122,25 @@ TEST(Win32SoundDevice, ANewOutputIsGivenJustTheBuffersTheLostOneHadNotPlayedInOr
   }
 }
 
+// A new output that has not yet played a buffer is starting, as the first one
+// does, not stalled: a ring-long wait that ends without a played buffer keeps it.
+TEST(Win32SoundDevice, ANewOutputSlowToPlayItsFirstBufferIsKept) {
+  FakeWaveOut wave_out;
+  Win32SoundDevice device(wave_out);
+  Buffers buffers;
+  lose_output_with_two_played(wave_out, device, buffers, Loss::on_write);
+  device.wait_until_played(buffers[1], ring_wait_ms);
+  ASSERT_EQ(wave_out.outputs.size(), 2u);
+  device.wait_until_played(buffers[3], ring_wait_ms);
+  device.wait_until_played(buffers[3], ring_wait_ms);
+  ASSERT_EQ(wave_out.outputs.size(), 2u) << "another output opened in place of a starting one";
+  EXPECT_TRUE(wave_out.outputs[1].open);
+  wave_out.play(1);
+  device.wait_until_played(buffers[3], ring_wait_ms);
+  EXPECT_THAT(buffers.done(), ElementsAre(1, 2, 3));
+  EXPECT_THAT(wave_out.misuses, IsEmpty());
+}
+
 TEST(Win32SoundDevice, WhileNoNewOutputOpensThePlayedBuffersAreHandedBackAndTheRestWait) {
   FakeWaveOut wave_out;
   Win32SoundDevice device(wave_out);
