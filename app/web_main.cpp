@@ -2,11 +2,13 @@
 // music disk; the page passes volmira-headless's arguments in its test mode, and
 // the disk then runs their script on a virtual clock and hands the page the
 // snapshots and the sound.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "app/file_playlist.h"
 #include "app/headless_options.h"
 #include "app/music_disk.h"
 #include "app/scripted_run.h"
@@ -77,6 +79,32 @@ class TuneAnnouncer : public volmira::ShowPart {
   std::string credit_;
 };
 
+// A message about a file the page wrote, /dropped/N/NAME, by the name alone.
+std::string without_page_folder(const std::string& message) {
+  const std::string folder = "/dropped/";
+  if (message.rfind(folder, 0) != 0) return message;
+  const size_t name = message.find('/', folder.size());
+  return name == std::string::npos ? message : message.substr(name + 1);
+}
+
+// Files dropped on the page or picked become the playlist; when none of them is a
+// tune the disk plays, it goes on with what it plays and the page's box says why,
+// each file by its name (the page wrote them into a folder of its own).
+void follow_page_drops(volmira::Application& application, volmira::VisualShow& show,
+                       volmira::WebPlatform& platform) {
+  application.files_dropped = [&show, &platform](const std::vector<std::string>& paths) {
+    std::vector<std::string> messages;
+    std::unique_ptr<volmira::TuneList> list = volmira::file_playlist(paths, messages);
+    if (list && !list->tunes.empty()) {
+      show.transport->offer_tune_list(std::move(list));
+      return;
+    }
+    std::string text = "None of these files is a tune the disk can play, so it plays on.";
+    for (const std::string& message : messages) text += "\n" + without_page_folder(message);
+    platform.message_box(text.c_str(), "No tunes to play");
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,7 +133,7 @@ int main(int argc, char** argv) {
       counting ? static_cast<volmira::ShowHost&>(*counting) : *page_host, platform->sound());
   if (page_host) page_host->follow(*show->transport);
   application->follow_player(show->player->stopped);
-  volmira::follow_drops(*application, *show, "volmira");
+  follow_page_drops(*application, *show, *platform);
   application->add_part(*show);
   application->add_part(*new TuneAnnouncer(*platform, *show->player));
   if (script) {

@@ -2,7 +2,8 @@
 # Serves the page built by scripts/build-web.sh on this machine only:
 # scripts/serve-web.sh [PORT] (8000 unless given), then open http://127.0.0.1:PORT/
 # A file's brotli or gzip copy beside it goes to a browser that accepts that
-# encoding, with the plain file's type.
+# encoding (the one it rates higher, brotli when both rate alike; q=0 refuses
+# one), with the plain file's type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f build/web/index.html ]; then
@@ -20,11 +21,32 @@ class Precompressed(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, 'index.html')
-        accepted = {part.split(';')[0].strip() for part in self.headers.get('Accept-Encoding', '').split(',')}
-        for encoding, suffix in self.encodings:
-            if encoding in accepted and os.path.isfile(path + suffix) and os.path.isfile(path):
-                return self.send_encoded(path, encoding, suffix)
+        accepted = self.accepted_encodings()
+        offered = [(accepted[encoding], -rank, encoding, suffix) for rank, (encoding, suffix) in enumerate(self.encodings)
+                   if accepted.get(encoding, 0) > 0 and os.path.isfile(path + suffix) and os.path.isfile(path)]
+        if offered:
+            _, _, encoding, suffix = max(offered)
+            return self.send_encoded(path, encoding, suffix)
         return super().send_head()
+
+    def accepted_encodings(self):
+        """Each encoding the client names, by its quality: q=0 refuses it, and * stands
+        for those it does not name."""
+        qualities = {}
+        for part in self.headers.get('Accept-Encoding', '').split(','):
+            name, *parameters = [piece.strip() for piece in part.split(';')]
+            quality = 1.0
+            for parameter in parameters:
+                key, _, value = parameter.partition('=')
+                if key.strip().lower() == 'q':
+                    try:
+                        quality = float(value)
+                    except ValueError:
+                        quality = 0.0
+            if name:
+                qualities[name.lower()] = quality
+        star = qualities.get('*', 0)
+        return {encoding: qualities.get(encoding, star) for encoding, _ in self.encodings}
 
     def send_encoded(self, path, encoding, suffix):
         body = open(path + suffix, 'rb')

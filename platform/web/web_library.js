@@ -151,8 +151,9 @@ mergeInto(LibraryManager.library, {
       if (target.closest && target.closest('input, textarea, select, [contenteditable], #message')) return false;
       return VolmiraWeb.opensPicker(event) || _volmira_web_acts_on_key(event.keyCode);
     },
+    // By the key's place, as the disk's other keys are: O on any layout.
     opensPicker: function(event) {
-      return event.key === 'o' || event.key === 'O';
+      return event.code === 'KeyO';
     },
     listenToInput: function() {
       const canvas = VolmiraWeb.canvas;

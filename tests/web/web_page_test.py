@@ -377,9 +377,9 @@ class TuneFiles(Page):
         self.wait_played(10)
         self.assertTrue(self.browser.evaluate("document.getElementById('open-tunes').textContent"
                                               ".includes('open your tune files')"))
-        # O on the disk opens the file picker.
+        # O on the disk opens the file picker, by its place on any layout.
         self.browser.evaluate("document.getElementById('tune-files').click = () => { window.pickerOpened = true; }")
-        self.browser.press_key('o', 'KeyO', 0x4F)
+        self.browser.press_key('щ', 'KeyO', 0x4F)
         self.browser.wait_for('window.pickerOpened === true', timeout=10)
         root = self.browser.call('DOM.getDocument', session=True)['root']['nodeId']
         picker = self.browser.call('DOM.querySelector', session=True, nodeId=root,
@@ -388,13 +388,52 @@ class TuneFiles(Page):
         self.browser.call('DOM.setFileInputFiles', session=True, nodeId=picker, files=[picked])
         self.expect_played(picked, since)
 
-        left, top, scale = self.canvas_origin()
         since = self.played_frames()
+        self.drop([dropped, picked])
+        self.expect_played(dropped, since)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_a_drop_of_nothing_playable_says_why_and_the_tune_plays_on(self):
+        notes = os.path.join(self.scratch, 'notes.txt')
+        with open(notes, 'w') as f:
+            f.write('not a tune\n' * 10)
+        run('volmira-render', '--tune', '114', '--frames', '400', '--out', os.path.join(self.scratch, 'first.wav'))
+        first = wav_sound(os.path.join(self.scratch, 'first.wav'))
+        self.open('?record-sound')
+        self.wait_played(10)
+        self.drop([notes])
+        caption, text = self.shown_box()
+        self.assertEqual(caption, 'No tunes to play')
+        self.assertIn('\nnotes.txt: ', text)
+        self.close_box()
+        self.wait_played(self.played_frames() + 50)
+        played = self.played_frames()
+        self.assertLess(played, 400)
+        self.assertTrue(self.played_sound(played) == first[:played * FRAME_BYTES], 'the first tune did not play on')
+        self.assertEqual(self.browser.errors, [])
+
+    def drop(self, paths):
+        left, top, _ = self.canvas_origin()
         for kind in ('dragEnter', 'dragOver', 'drop'):
             self.browser.call('Input.dispatchDragEvent', session=True, type=kind, x=left + 100,
-                              y=top + 100, data={'items': [], 'files': [dropped, picked],
-                                                 'dragOperationsMask': 1})
-        self.expect_played(dropped, since)
+                              y=top + 100, data={'items': [], 'files': paths, 'dragOperationsMask': 1})
+
+
+class PlayAgainKeys(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+    RUNNING = ("typeof Module === 'object' && Module.volmiraTest && !Module.volmiraTest.done &&"
+               " document.getElementById('stopped-cover').hidden")
+
+    def test_space_enter_and_x_by_its_place_start_the_disk_again_after_escape(self):
+        self.open()
+        for key, code, key_code in [(' ', 'Space', 0x20), ('Enter', 'Enter', 0x0D), ('ч', 'KeyX', 0x58)]:
+            with self.subTest(code=code):
+                self.browser.wait_for(self.RUNNING)
+                self.browser.wait_for(PAINTED)
+                self.browser.press_key('Escape', 'Escape', 0x1B)
+                self.browser.wait_for("Module.volmiraTest.done && !document.getElementById('stopped-cover').hidden")
+                self.browser.press_key(key, code, key_code)
+                self.browser.wait_for(self.RUNNING)
         self.assertEqual(self.browser.errors, [])
 
 
@@ -416,7 +455,7 @@ class FirstClick(Page):
         self.browser.press_key('Escape', 'Escape', 0x1B)  # closes the disk
         line = self.browser.wait_for("Module.volmiraTest.done && (() => { const c = document.getElementById('stopped-cover');"
                                      " return !c.hidden && c.textContent.trim(); })()")
-        self.assertEqual(line, 'stopped — click to play again')
+        self.assertEqual(line, 'stopped — click or press Space to play again')
         self.assertFalse(self.browser.evaluate("document.getElementById('volmira-canvas').hidden"))
         self.browser.screenshot(os.path.join(BUILD, 'web-page-stopped.png'))
         self.click_button('play')  # anywhere on the disk; a new run from the first tune
@@ -449,6 +488,15 @@ def spoil_header(path):
         f.write(b'\0' * 8)
 
 
+def spoil_inside(path):
+    """One byte changed near the end, where a module still compiles: its length stays."""
+    with open(path, 'r+b') as f:
+        f.seek(-100, os.SEEK_END)
+        byte = f.read(1)
+        f.seek(-100, os.SEEK_END)
+        f.write(bytes([byte[0] ^ 0x5A]))
+
+
 NO_WEB_AUDIO = 'delete window.AudioContext; delete window.webkitAudioContext; delete window.AudioWorkletNode;'
 NO_AUDIO_WORKLET = 'delete window.AudioWorkletNode; delete BaseAudioContext.prototype.audioWorklet;'
 
@@ -469,7 +517,9 @@ class Failures(Page):
         ('truncated module', (), '', '127.0.0.1', lambda d: cut_in_half(os.path.join(d, 'volmira.wasm')), None,
          'The disk cannot load', 'volmira.wasm arrived incomplete or changed', False),
         ('damaged module', (), '', '127.0.0.1', lambda d: spoil_header(os.path.join(d, 'volmira.wasm')), None,
-         'The disk cannot load', 'volmira.wasm is damaged: the browser cannot compile it', False),
+         'The disk cannot load', 'volmira.wasm is damaged:', False),
+        ('module damaged inside', (), '', '127.0.0.1', lambda d: spoil_inside(os.path.join(d, 'volmira.wasm')), None,
+         'The disk cannot load', 'volmira.wasm is damaged: its bytes are not those the page was built with', False),
         ('module served as text', (), '', '127.0.0.1', None, {'.wasm': 'text/plain'},
          'The disk cannot load', 'The server sends volmira.wasm as "text/plain"', False),
     ]
@@ -518,8 +568,9 @@ class Crash(Page):
 class Keys(Page):
     flags = ('--autoplay-policy=no-user-gesture-required',)
     # Key, code, key code and modifiers (Alt 1, Ctrl 2, Meta 4): the first Tab
-    # leaves the disk, the last comes round to it again.
-    NOT_TAKEN = [('Tab', 'Tab', 9, 0), ('F5', 'F5', 116, 0), ('r', 'KeyR', 82, 2), ('b', 'KeyB', 66, 2),
+    # goes from the disk to the file control, the second off the page, the last
+    # comes round to the disk again.
+    NOT_TAKEN = [('Tab', 'Tab', 9, 0), ('Tab', 'Tab', 9, 0), ('F5', 'F5', 116, 0), ('r', 'KeyR', 82, 2), ('b', 'KeyB', 66, 2),
                  ('z', 'KeyZ', 90, 1), ('x', 'KeyX', 88, 4), ('Tab', 'Tab', 9, 0)]
     # Key, code, key code, and the button it presses, in an order that leaves each
     # one's effect to be seen: playing at first, stopped after V and the media stop,
@@ -555,6 +606,29 @@ class Keys(Page):
         self.assertTrue(any(self.pressed_look_after('next', lambda: self.browser.press_key('b', 'KeyB', 66))
                             for _ in range(5)))
         self.assertEqual(self.browser.errors, [])
+
+
+    def test_a_held_key_presses_its_button_once(self):
+        self.open('?record-sound')
+        self.wait_played(5)
+        self.browser.wait_for(PAINTED)
+        key = dict(session=True, key='b', code='KeyB', windowsVirtualKeyCode=66)
+        self.assertTrue(self.pressed_look_after('next', lambda: self.browser.call('Input.dispatchKeyEvent', type='keyDown', **key)))
+        # The system's repeats of the key still held, after the pressed look has gone.
+        self.assertFalse(self.pressed_look_after('next', lambda: [
+            self.browser.call('Input.dispatchKeyEvent', type='keyDown', autoRepeat=True, **key) for _ in range(3)]))
+        self.browser.call('Input.dispatchKeyEvent', type='keyUp', **key)
+        self.assertEqual(self.browser.evaluate('document.title'), tune_title(102) + ' — Volmira')
+        self.assertEqual(self.browser.errors, [])
+
+    def test_tab_takes_the_focus_from_the_disk_to_the_file_control(self):
+        self.open()
+        self.browser.wait_for(PAINTED)
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'volmira-canvas')
+        self.browser.press_key('Tab', 'Tab', 9)
+        self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'tune-files')
+        self.assertEqual(self.browser.evaluate("getComputedStyle(document.getElementById('open-tunes')).outlineStyle"),
+                         'solid')
 
 
 class MediaControls(Page):
@@ -666,7 +740,9 @@ class Precompressed(Page):
         url = server.url
         with open(os.path.join(SITE, 'volmira.wasm'), 'rb') as f:
             plain = f.read()
-        for accepted, encoding in [('gzip, deflate', 'gzip'), ('gzip, deflate, br', 'br'), ('identity', None)]:
+        for accepted, encoding in [('gzip, deflate', 'gzip'), ('gzip, deflate, br', 'br'), ('identity', None),
+                                   ('gzip, br;q=0', 'gzip'), ('br;q=0.5, gzip', 'gzip'), ('gzip;q=0, br;q=0', None),
+                                   ('*', 'br'), ('br;q=0, *;q=0.1', 'gzip')]:
             with self.subTest(accepted=accepted):
                 request = urllib.request.Request(url + 'volmira.wasm', headers={'Accept-Encoding': accepted})
                 with urllib.request.urlopen(request) as response:
@@ -686,7 +762,7 @@ class Screens(Page):
     flags = ('--autoplay-policy=no-user-gesture-required',)
     # Viewport and device pixel ratio; the least width in CSS pixels, and the device
     # pixels per disk pixel when a whole number of them fits.
-    cases = [(390, 844, 3, 370, 4), (240, 400, 1, 230, None), (800, 600, 1.5, 560, 3)]
+    cases = [(390, 844, 3, 370, 4), (240, 400, 1, 230, None), (240, 400, 2, 230, None), (800, 600, 1.5, 560, 3)]
 
     def test_the_disk_fits_wholly_in_whole_device_pixels_and_a_tap_is_a_click(self):
         for width, height, ratio, least_width, blocks in self.cases:
@@ -716,6 +792,26 @@ class Screens(Page):
                 self.assertEqual(self.canvas_box(), [left, top, right, bottom])
                 self.assertEqual(self.browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1])
                 self.assertEqual(self.browser.errors, [])
+
+    # Whether the file control's label is seen at its centre, on top of all else.
+    LABEL_SEEN = """(() => { const b = document.getElementById('open-tunes').getBoundingClientRect();
+      const at = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+      return Boolean(at && at.closest('#open-tunes')); })()"""
+    LABEL_OVER_DISK = """(() => { const l = document.getElementById('open-tunes').getBoundingClientRect();
+      const d = document.getElementById('volmira-canvas').getBoundingClientRect();
+      return l.right > d.left && l.left < d.right && l.bottom > d.top && l.top < d.bottom; })()"""
+
+    def test_the_file_label_never_covers_the_disk_but_shows_while_it_has_the_focus(self):
+        for width, height, crowded in [(800, 600, False), (300, 250, True)]:
+            with self.subTest(viewport=(width, height)):
+                self.browser.emulate_screen(width, height, 1)
+                self.open()
+                self.browser.wait_for(PAINTED)
+                self.assertEqual(self.browser.evaluate(self.LABEL_OVER_DISK), crowded)
+                self.assertEqual(self.browser.evaluate(self.LABEL_SEEN), not crowded)
+                self.browser.press_key('Tab', 'Tab', 9)
+                self.assertEqual(self.browser.evaluate('document.activeElement.id'), 'tune-files')
+                self.assertTrue(self.browser.evaluate(self.LABEL_SEEN))
 
 
 if __name__ == '__main__':
