@@ -33,7 +33,12 @@ void MusicPlayer::play_frame() {
     finished = true;
     return;
   }
+  render_frame();
+  submit_frame();
+  ++frame_index;
+}
 
+void MusicPlayer::render_frame() {
   pace.begin_frame();
   frame_positions = positions_per_sample * pace.samples;
   frame_bytes = sample_bytes * pace.samples;
@@ -50,8 +55,6 @@ void MusicPlayer::play_frame() {
   // Word 0 lacks the half of its window that lay in the previous frame.
   frame_buffer[0] = frame_buffer[1];
   pace.end_frame();
-  submit_frame();
-  ++frame_index;
 }
 
 void MusicPlayer::audio_thread_loop(void* player) {

@@ -46,6 +46,7 @@ MusicPlayer::MusicPlayer(SoundDevice& device) : device(device) {
   }
 
   build_step_table();
+  initial_chip = chip_state();
 }
 
 }  // namespace volmira

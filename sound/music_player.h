@@ -11,6 +11,25 @@
 
 namespace volmira {
 
+// The chip's whole state, its registers and generators and the levels they give.
+struct ChipState {
+  uint8_t registers[14];
+  uint32_t tone_period[3], noise_period, envelope_period, tone_off[3], noise_off[3];
+  uint32_t tone_count[3], noise_count, envelope_count;
+  int32_t envelope_pos, envelope_step;
+  uint32_t tone_out[3], noise_out, noise_shift;
+  int32_t level_left, level_right;
+};
+
+// How far a replay without sound has run each generator (tones A, B, C, noise,
+// envelope), in ticks from the replay's start, and where the current frame began:
+// a generator is run on only when a write changes how it runs, or at the end.
+struct SkipClock {
+  static constexpr int generators = 5;
+  uint64_t frame_start = 0;
+  uint64_t reached[generators] = {};
+};
+
 // The one music player, shared by the main thread and the audio thread: tune
 // state, output ring, synthesis and the emulated sound chip. Members follow the
 // order of the player's data model; the operations are spread over the files
@@ -43,8 +62,20 @@ struct MusicPlayer {
   void start_tune(ChipTune& tune);
   void stop();
 
+  // --- seeking (sound/tune_seek.cpp)
+  // Moves the tune playing to `frame` (below its frame count) as though it had
+  // played there from its start: the frames before are replayed into the chip
+  // without sound, so that those after sound as they would have. The frame in
+  // progress is waited for; nothing is allocated.
+  void seek_to_frame(uint32_t frame);
+  ChipState chip_state() const;
+  void restore_chip_state(const ChipState& state);
+
   // --- frame player (sound/frame_player.cpp)
   void play_frame();
+  // Renders frame `frame_index` into frame_buffer, with the frame lock held: the
+  // body of play_frame, before the submission.
+  void render_frame();
   [[noreturn]] static void audio_thread_loop(void* player);
 
   // --- output ring (player/output_ring.cpp)
@@ -75,13 +106,20 @@ struct MusicPlayer {
   void advance_chip();
   // Runs the chip's ticks after ticks_done up to `target` of the current frame.
   void run_chip_to(uint32_t target);
+  // A write at `tick` of the current frame in a replay without sound: the generator
+  // the register drives is first run on to that tick, without sound, when the value
+  // changes how it runs.
+  void write_register_skipping(SkipClock& clock, uint32_t tick, uint8_t reg, uint8_t value);
+  // Runs every generator on to `tick` of the current frame without sound.
+  void skip_generators_to(SkipClock& clock, uint32_t tick);
 
   SoundDevice& device;
 
   std::atomic<bool> stopped{false};
   std::atomic<bool> finished{false};
   uint32_t frame_count = 0;
-  uint32_t frame_index = 0;
+  // Written by the audio thread as it plays, read by the main thread for the position.
+  std::atomic<uint32_t> frame_index{0};
   char title[255] = {};
   char credit[255] = {};
   uint32_t frame_buffer[16384] = {};
@@ -147,6 +185,9 @@ struct MusicPlayer {
   ChipTune* tune = nullptr;
   RecordedFrames disk_tune;
   FramePace pace;
+  // The chip as the player was built: where a tune played alone (as volmira-render
+  // plays it) starts, and so where a seek replays it from.
+  ChipState initial_chip;
   ChipSetup tables_setup;    // the setup the level tables were built for
   bool mono_output = false;  // use_mono was chosen last
   uint32_t slot_fill = 0;    // bytes in the slot being filled, ring_storage[ring_write]

@@ -219,7 +219,142 @@ uint32_t level_index(const RunningChip& run, const ChannelMix& mix, int channel)
   return index & (run.noise_out | mix.noise_off) & (run.tone_out[channel] | mix.tone_off);
 }
 
+// --- running generators on without sound, for a seek: each in one step, however
+// many ticks.
+
+// Passes `ticks` ticks at once; returns how often the countdown fired.
+uint64_t skip(Countdown& countdown, uint64_t ticks) {
+  if (ticks < countdown.left) {
+    countdown.left -= static_cast<uint32_t>(ticks);
+    return 0;
+  }
+  const uint64_t after = ticks - countdown.left;
+  countdown.left = countdown.every - static_cast<uint32_t>(after % countdown.every);
+  return 1 + after / countdown.every;
+}
+
+// The noise register's steps are linear on its complement's low 17 bits (the
+// complement feeds back bit 16 XOR bit 13), so k steps are a 17 × 17 matrix over
+// GF(2): kept as the powers 2^i of one step, each by the images of the 17 bits.
+constexpr int noise_bits = 17;
+constexpr uint32_t noise_mask = (1u << noise_bits) - 1;
+constexpr uint32_t noise_cycle = noise_mask;  // states the register runs through
+struct NoiseMatrix {
+  uint32_t image[noise_bits];
+};
+constexpr uint32_t times(const NoiseMatrix& matrix, uint32_t bits) {
+  uint32_t result = 0;
+  for (int bit = 0; bit < noise_bits; ++bit) {
+    if ((bits >> bit) & 1u) result ^= matrix.image[bit];
+  }
+  return result;
+}
+struct NoisePowers {
+  NoiseMatrix power[noise_bits];
+};
+constexpr NoisePowers noise_powers() {
+  NoisePowers powers{};
+  for (int bit = 0; bit < noise_bits; ++bit) {
+    const uint32_t complement = 1u << bit;
+    powers.power[0].image[bit] =
+        ((complement << 1) | (((complement >> 16) ^ (complement >> 13)) & 1u)) & noise_mask;
+  }
+  for (int i = 1; i < noise_bits; ++i) {
+    for (int bit = 0; bit < noise_bits; ++bit) {
+      powers.power[i].image[bit] = times(powers.power[i - 1], powers.power[i - 1].image[bit]);
+    }
+  }
+  return powers;
+}
+constexpr NoisePowers noise_step_powers = noise_powers();
+
+// The register after `steps` steps. The bits above 16 that the shifts carry along
+// are dropped: none is ever read.
+constexpr uint32_t skip_noise_shift(uint32_t shift, uint64_t steps) {
+  uint32_t complement = ~shift & noise_mask;
+  const uint32_t reduced = static_cast<uint32_t>(steps % noise_cycle);
+  for (int i = 0; i < noise_bits; ++i) {
+    if ((reduced >> i) & 1u) complement = times(noise_step_powers.power[i], complement);
+  }
+  return ~complement & noise_mask;
+}
+static_assert(skip_noise_shift(noise_seed, 3) ==
+              (next_noise_shift(next_noise_shift(next_noise_shift(noise_seed))) & noise_mask));
+static_assert(skip_noise_shift(noise_seed, noise_cycle) == noise_seed);
+
+// Envelope steps that leave it where `steps` steps would: its ramps repeat every
+// 64 steps or end held within 33.
+constexpr uint64_t envelope_cycle = 64;
+uint32_t equivalent_envelope_steps(uint64_t steps) {
+  return static_cast<uint32_t>(steps < envelope_cycle ? steps
+                                                      : envelope_cycle + steps % envelope_cycle);
+}
+
+constexpr int noise_generator = 3;
+constexpr int envelope_generator = 4;
+
+// The generator whose running a register changes (tone periods, noise period,
+// envelope period); -1 for the others. The shape restarts the envelope instead.
+int driven_generator(uint8_t reg) {
+  if (reg <= 5) return reg / 2;
+  if (reg == 6) return noise_generator;
+  if (reg == 11 || reg == 12) return envelope_generator;
+  return -1;
+}
+
+// No ticks change nothing: a count left above a lowered period stays so until a
+// tick comes, when it fires.
+void skip_generator(MusicPlayer& chip, int generator, uint64_t ticks) {
+  if (ticks == 0) return;
+  if (generator < noise_generator) {
+    Countdown timer = start_countdown(chip.tone_count[generator], chip.tone_period[generator]);
+    if (skip(timer, ticks) & 1u) chip.tone_out[generator] = ~chip.tone_out[generator];
+    chip.tone_count[generator] = count_of(timer);
+  } else if (generator == noise_generator) {
+    Countdown timer = start_countdown(chip.noise_count, chip.noise_period);
+    const uint64_t steps = skip(timer, ticks);
+    chip.noise_count = count_of(timer);
+    if (steps == 0) return;
+    chip.noise_shift = skip_noise_shift(chip.noise_shift, steps);
+    chip.noise_out = noise_output(chip.noise_shift);
+  } else {
+    Countdown timer = start_countdown(chip.envelope_count, chip.envelope_period);
+    const uint32_t steps = equivalent_envelope_steps(skip(timer, ticks));
+    chip.envelope_count = count_of(timer);
+    const uint8_t shape = stored(chip, shape_register) & 0x0F;
+    for (uint32_t step = 0; step < steps; ++step) {
+      chip.envelope_pos += chip.envelope_step;
+      if (chip.envelope_pos < 0 || chip.envelope_pos > envelope_top) {
+        apply_shape_rule(shape, chip.envelope_pos, chip.envelope_step);
+      }
+    }
+  }
+}
+
 }  // namespace
+
+void MusicPlayer::write_register_skipping(SkipClock& clock, uint32_t tick, uint8_t reg,
+                                          uint8_t value) {
+  const uint64_t at = clock.frame_start + tick;
+  const uint8_t kept = kept_bits(reg, value);
+  const int generator = driven_generator(reg);
+  if (reg == shape_register) {
+    clock.reached[envelope_generator] = at;  // the restart forgets how it ran before
+  } else if (generator >= 0 && kept != stored(*this, reg)) {
+    skip_generator(*this, generator, at - clock.reached[generator]);
+    clock.reached[generator] = at;
+  }
+  registers[reg].store(kept, std::memory_order_relaxed);
+  update_derived_state(*this, reg, kept);
+}
+
+void MusicPlayer::skip_generators_to(SkipClock& clock, uint32_t tick) {
+  const uint64_t at = clock.frame_start + tick;
+  for (int generator = 0; generator < SkipClock::generators; ++generator) {
+    skip_generator(*this, generator, at - clock.reached[generator]);
+    clock.reached[generator] = at;
+  }
+}
 
 void MusicPlayer::write_register(uint8_t reg, uint8_t value) {
   write_register_at((now * tick_factor) >> 16, reg, value);

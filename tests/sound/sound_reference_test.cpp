@@ -349,7 +349,7 @@ class StateComparison {
     same("open_right", 0, player.open_right, model.open_right);
     same("stopped", 0, player.stopped.load(), model.stopped);
     same("finished", 0, player.finished.load(), model.finished);
-    same("frame_index", 0, player.frame_index, model.frame_index);
+    same("frame_index", 0, player.frame_index.load(), model.frame_index);
     for (int w = 0; w < 16384; ++w)
       same("frame_buffer", w, player.frame_buffer[w], model.frame_buffer[w]);
   }
