@@ -28,7 +28,19 @@ EndingFigures measure_ending(const std::vector<double>& levels) {
          levels[n - 1 - static_cast<size_t>(figures.trailing_silent_frames)] <= silent_frame_db) {
     ++figures.trailing_silent_frames;
   }
+  while (figures.frames_after_heard < static_cast<int>(n) &&
+         levels[n - 1 - static_cast<size_t>(figures.frames_after_heard)] - full_scale_db <=
+             heard_end_dbfs) {
+    ++figures.frames_after_heard;
+  }
+  figures.loudest_cut_dbfs = silent_frame_db - full_scale_db;
   const size_t from = n > ending_frames ? n - ending_frames : 0;
+  for (size_t f = from; f + 1 < n; ++f) {
+    if (levels[f + 1] <= silent_frame_db && levels[f] - full_scale_db > figures.loudest_cut_dbfs) {
+      figures.loudest_cut_dbfs = levels[f] - full_scale_db;
+      figures.loudest_cut_frame = static_cast<int>(f);
+    }
+  }
   for (size_t f = from; f + 2 * level_step_frames <= n; ++f) {
     const double before = step_level_dbfs(levels, f);
     if (before <= audible_dbfs) continue;

@@ -56,6 +56,27 @@ std::vector<uint64_t> frame_keys(const TuneRecording& tune) {
   return keys;
 }
 
+// The lowest tone held for bass_note_frames at one period on a fixed amplitude.
+void find_lowest_held_tone(const TuneRecording& tune, RegisterScan& scan) {
+  int longest_period = 0;
+  for (int c = 0; c < 3; ++c) {
+    int run = 0, period = 0;
+    for (int f = 0; f < static_cast<int>(tune.frame_count); ++f) {
+      const ChannelSound sound = sound_of(tune, f, c);
+      const bool fixed_tone = sound.tone && sound.amplitude > 0 && !(sound.amplitude & 16);
+      run = fixed_tone && sound.period == period ? run + 1 : fixed_tone;
+      period = fixed_tone ? sound.period : 0;
+      if (run == bass_note_frames && period > longest_period) {
+        longest_period = period;
+        scan.lowest_held_tone_frame = f - run + 1;
+      }
+    }
+  }
+  if (longest_period > 0) {
+    scan.lowest_held_tone_hz = MusicPlayer::chip_clock_hz / (16.0 * longest_period);
+  }
+}
+
 }  // namespace
 
 bool one_shot_shape(int shape) {
@@ -115,6 +136,7 @@ RegisterScan scan_registers(const uint8_t* tune_bytes) {
     }
   }
   count_envelope_frames(tune, scan);
+  find_lowest_held_tone(tune, scan);
   return scan;
 }
 

@@ -26,7 +26,13 @@ struct RegisterScan {
   int high_tone_frames = 0;          // channel frames with a sounding tone above 2.1 kHz
   int envelope_frames = 0;           // channel frames that sound on the envelope
   int one_shot_envelope_frames = 0;  // of those, under a shape that ramps only once
+  // The lowest tone a channel holds for `bass_note_frames` or more at a fixed
+  // amplitude (a buzz, on the envelope, does not count): 0 if none.
+  double lowest_held_tone_hz = 0;
+  int lowest_held_tone_frame = 0;
 };
+
+constexpr int bass_note_frames = 6;  // 120 ms: a note, not the sweep of a drum
 
 // The envelope shapes that ramp once: all but the saws 8 and 12 and the triangles
 // 10 and 14, which repeat.

@@ -2,7 +2,8 @@
 // starts it, and prints its loudness (EBU R128), stereo balance, how much its
 // sound depends on what played before, its longest held sound and a few scans,
 // how it ends, its longest unchanged repeat, its frames on the envelope and the
-// spectral distance to the nearest other tune of the report.
+// spectral distance to the nearest other tune of the report, by the whole tune and by
+// its 0.2 s blocks.
 //
 //   volmira-loudness [--dir DIR] [--tune ID]... [--histories N] [--bands]
 //
@@ -41,7 +42,8 @@ constexpr ProgramText program = {
     "Renders every tune as the disk starts it and prints its loudness (EBU R128), stereo\n"
     "balance, how much its sound depends on what played before, its longest held sound,\n"
     "a few scans, how it ends, its longest unchanged repeat, its frames on the envelope\n"
-    "and the spectral distance to the nearest other tune of the report.\n"
+    "and the spectral distance to the nearest other tune of the report, over the whole\n"
+    "tune and block by block.\n"
     "\n"
     "  --dir DIR      read DIR/<id>.bin, as volmira-compose writes them, instead of the\n"
     "                 embedded tunes\n"
@@ -69,8 +71,12 @@ struct Report {
   Repeat repeat;
   EndingFigures ending;
   BandShares bands{};
-  double nearest_db = 0;  // spectral distance to the nearest other tune
-  uint16_t nearest_id = 0;
+  BandShares blocks{};
+  // The nearest other tune of the report by its whole colour and by its blocks.
+  struct Nearest {
+    uint16_t id = 0;
+    double db = 0;
+  } nearest, nearest_by_blocks;
 };
 
 [[noreturn]] void reject(const std::string& problem) {
@@ -139,6 +145,7 @@ void measure(Report& report, int histories) {
   report.scan = scan_registers(report.tune);
   report.repeat = longest_repeat(report.tune);
   report.bands = band_shares(fresh);
+  report.blocks = block_band_levels(fresh);
   const std::vector<double> fresh_levels = frame_levels(fresh);
   report.ending = measure_ending(fresh_levels);
   for (int h = 0; h < histories; ++h) {
@@ -150,14 +157,15 @@ void measure(Report& report, int histories) {
   }
 }
 
-// Each tune's nearest colour among the others; gives the median distance of all pairs.
-double find_nearest(std::vector<Report>& reports) {
+// Each tune's nearest colour among the others, by one measure; gives the median
+// distance of all pairs.
+double find_nearest(std::vector<Report>& reports, BandShares Report::*colour,
+                    Report::Nearest Report::*nearest, BandRange range) {
   std::vector<BandShares> colours;
-  for (const Report& r : reports) colours.push_back(r.bands);
-  const SpectralNeighbours neighbours = spectral_neighbours(colours);
+  for (const Report& r : reports) colours.push_back(r.*colour);
+  const SpectralNeighbours neighbours = spectral_neighbours(colours, range);
   for (size_t i = 0; i < reports.size(); ++i) {
-    reports[i].nearest_db = neighbours.nearest_db[i];
-    reports[i].nearest_id = reports[neighbours.nearest[i]].id;
+    reports[i].*nearest = {reports[neighbours.nearest[i]].id, neighbours.nearest_db[i]};
   }
   return neighbours.median_db;
 }
@@ -195,7 +203,9 @@ int run(const std::vector<std::string>& args) {
     load(reports[i], request);
   }
   run_in_parallel(reports.size(), [&](size_t i) { measure(reports[i], request.histories); });
-  const double median_distance = find_nearest(reports);
+  const double median_distance = find_nearest(reports, &Report::bands, &Report::nearest, {});
+  const double median_block_distance =
+      find_nearest(reports, &Report::blocks, &Report::nearest_by_blocks, block_bands);
   std::printf(
       " tune    LUFS     LU    dBTP    bal  bal<200  history dB  hold s ch @s    "
       "first  >2.1k   fall @s       end s  rep s @s       env   1-shot\n");
@@ -208,7 +218,8 @@ int run(const std::vector<std::string>& args) {
   }
   if (reports.size() > 1) {
     for (const Report& r : reports) {
-      std::printf("nearest spectrum of %u: %u at %.2f dB\n", r.id, r.nearest_id, r.nearest_db);
+      std::printf("nearest spectrum of %u: %u at %.2f dB, by blocks %u at %.2f dB\n", r.id,
+                  r.nearest.id, r.nearest.db, r.nearest_by_blocks.id, r.nearest_by_blocks.db);
     }
   }
   print_range("integrated LUFS", reports,
@@ -225,16 +236,20 @@ int run(const std::vector<std::string>& args) {
   print_range("longest repeat s", reports,
               [](const Report& r) { return r.repeat.frames / frames_per_second; });
   if (reports.size() > 1) {
-    print_range("nearest spectrum dB", reports, [](const Report& r) { return r.nearest_db; });
+    print_range("nearest spectrum dB", reports, [](const Report& r) { return r.nearest.db; });
+    print_range("nearest by blocks dB", reports,
+                [](const Report& r) { return r.nearest_by_blocks.db; });
     const auto on = [](const auto& scan_count) {
       return [scan_count](const Report& r) { return scan_count(r) > 0; };
     };
-    std::printf("spectral distance median %.2f dB; %zd tunes on the envelope, %zd one-shot\n",
-                median_distance,
-                std::count_if(reports.begin(), reports.end(),
-                              on([](const Report& r) { return r.scan.envelope_frames; })),
-                std::count_if(reports.begin(), reports.end(),
-                              on([](const Report& r) { return r.scan.one_shot_envelope_frames; })));
+    std::printf(
+        "spectral distance median %.2f dB, by blocks %.2f dB; %zd tunes on the envelope, %zd "
+        "one-shot\n",
+        median_distance, median_block_distance,
+        std::count_if(reports.begin(), reports.end(),
+                      on([](const Report& r) { return r.scan.envelope_frames; })),
+        std::count_if(reports.begin(), reports.end(),
+                      on([](const Report& r) { return r.scan.one_shot_envelope_frames; })));
   }
   return 0;
 }
