@@ -10,7 +10,8 @@
 // --dir reads DIR/<id>.bin (as volmira-compose writes them) instead of the
 // embedded tunes; --tune limits the report to the tunes named; --histories sets
 // how many random register histories each tune is rendered after (default 3, 0
-// skips that check); --bands adds each tune's third-octave band shares in dB.
+// skips that check); --bands adds each tune's third-octave band shares in dB, over
+// the whole tune and averaged over its blocks.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +51,8 @@ constexpr ProgramText program = {
     "  --tune ID      only this tune (repeatable)\n"
     "  --histories N  random register histories each tune is rendered after (default 3,\n"
     "                 0 skips that check)\n"
-    "  --bands        add each tune's third-octave band shares in dB\n"
+    "  --bands        add each tune's third-octave band shares in dB, over the whole\n"
+    "                 tune and averaged over its 0.2 s blocks\n"
     "  --help         show this text\n"
     "  --version      show the version\n"};
 
@@ -214,6 +216,10 @@ int run(const std::vector<std::string>& args) {
     if (!request.bands) break;
     std::printf("bands of %u:", r.id);
     for (const double share : r.bands) std::printf(" %.2f", share);
+    std::printf("\nblocks of %u:", r.id);
+    for (int b = block_bands.first; b < block_bands.first + block_bands.count; ++b) {
+      std::printf(" %.2f", r.blocks[static_cast<size_t>(b)]);
+    }
     std::printf("\n");
   }
   if (reports.size() > 1) {
