@@ -65,8 +65,9 @@ static_assert(max_window_scale == 8);
 std::string usage_text() {
   return "usage: volmira [--scale N] [--help] [--version] [FILE...]\n"
          "Plays the Volmira music disk: 26 chip tunes and a visual show in one small window.\n"
-         "Given YM, PSG or the disk's own tune files, or folders of them, it plays those\n"
-         "instead, in order; files dropped on the window become the playlist too.\n"
+         "Given YM, PSG, PT3, STC, AY (each of its songs) or the disk's own tune files, or\n"
+         "folders of them, it plays those instead, in order; files dropped on the window\n"
+         "become the playlist too.\n"
          "\n"
          "  --scale N  show every pixel as an N x N block, N from 1 to 8 (default 1, on\n"
          "             Windows the screen's pixels per inch / 96; also the environment\n"

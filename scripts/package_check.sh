@@ -38,7 +38,7 @@ check "package files" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6, $7, $8}
   "$expected_files"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on the libraries linked" "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | tr '\n' ' ')" \
-  "libc6 libgcc-s1 libglib2.0-0 liblhasa0 libsdl2-2.0-0 libstdc++6 libsystemd0 libx11-6 "
+  "libc6 libgcc-s1 libglib2.0-0 liblhasa0 libsdl2-2.0-0 libstdc++6 libsystemd0 libx11-6 libz80ex1 "
 
 dpkg-deb -x "$deb" "$work/root"
 for program in volmira volmira-render; do
