@@ -92,6 +92,7 @@ struct MusicPlayer {
 
   // --- synthesis (sound/synthesis.cpp)
   void render_to(uint32_t target);
+  void render_across(uint32_t target);
   void build_level_tables(const uint8_t* pans);
   void use_stereo();
   void use_mono();
@@ -199,5 +200,26 @@ struct MusicPlayer {
     MusicPlayer& player;
   } frame_writer{*this};
 };
+
+// Lays down the levels in force from `position` up to `target`. Within one sample
+// period only the partial sums of the open and the next sample grow: the case of
+// most level changes, kept here so that the chip's runs take it without a call.
+inline void MusicPlayer::render_to(uint32_t target) {
+  if (position / 64 != target / 64) {
+    render_across(target);
+    return;
+  }
+  const uint32_t left = static_cast<uint32_t>(level_left);
+  const uint32_t right = static_cast<uint32_t>(level_right);
+  const uint32_t from_phase = position % 64;
+  const uint32_t to_phase = target % 64;
+  const uint32_t open_weight = step_table[64 + to_phase] - step_table[64 + from_phase];
+  const uint32_t next_weight = step_table[to_phase] - step_table[from_phase];
+  open_left += left * open_weight;
+  open_right += right * open_weight;
+  next_left += left * next_weight;
+  next_right += right * next_weight;
+  position = target;
+}
 
 }  // namespace volmira

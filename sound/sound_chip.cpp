@@ -136,8 +136,11 @@ bool pass(Countdown& countdown, uint32_t ticks) {
 struct RunningChip {
   Countdown tone_timers[3];
   uint32_t tone_out[3];
+  // While a run lasts, the noise's timer counts down to the next firing that may
+  // change its output, `noise_run` firings on; `noise_steps` counts the register's
+  // steps made so far.
   Countdown noise_timer;
-  uint32_t noise_shift, noise_out;
+  uint32_t noise_shift, noise_out, noise_run, noise_steps;
   Countdown envelope_timer;
   int32_t envelope_pos, envelope_step;
 };
@@ -170,6 +173,14 @@ void store_generators(MusicPlayer& chip, const RunningChip& run) {
   chip.envelope_step = run.envelope_step;
 }
 
+// One step of the envelope, and the shape's rule when it runs out of 0..31.
+void step_envelope(RunningChip& run, uint8_t shape) {
+  run.envelope_pos += run.envelope_step;
+  if (run.envelope_pos < 0 || run.envelope_pos > envelope_top) {
+    apply_shape_rule(shape, run.envelope_pos, run.envelope_step);
+  }
+}
+
 void pass_tone(Countdown& timer, uint32_t& out, uint32_t ticks) {
   if (pass(timer, ticks)) out = ~out;
 }
@@ -181,16 +192,15 @@ void pass_generators(RunningChip& run, const MusicPlayer& chip, uint32_t ticks) 
   pass_tone(run.tone_timers[0], run.tone_out[0], ticks);
   pass_tone(run.tone_timers[1], run.tone_out[1], ticks);
   pass_tone(run.tone_timers[2], run.tone_out[2], ticks);
-  if (pass(run.noise_timer, ticks)) {
-    run.noise_shift = next_noise_shift(run.noise_shift);
+  run.noise_timer.left -= ticks;
+  if (run.noise_timer.left == 0) {
+    run.noise_shift = few_noise_steps(run.noise_shift, run.noise_run);
+    run.noise_steps += run.noise_run;
     run.noise_out = noise_output(run.noise_shift);
+    run.noise_run = steps_to_noise_change(run.noise_shift, run.noise_out);
+    run.noise_timer.left = run.noise_run * run.noise_timer.every;
   }
-  if (pass(run.envelope_timer, ticks)) {
-    run.envelope_pos += run.envelope_step;
-    if (run.envelope_pos < 0 || run.envelope_pos > envelope_top) {
-      apply_shape_rule(stored(chip, shape_register) & 0x0F, run.envelope_pos, run.envelope_step);
-    }
-  }
+  if (pass(run.envelope_timer, ticks)) step_envelope(run, stored(chip, shape_register) & 0x0F);
 }
 
 // Ticks up to the next firing of any generator, at most `limit`.
@@ -211,6 +221,96 @@ ChannelMix read_channel_mix(const MusicPlayer& chip, int channel) {
   const uint32_t amplitude = stored(chip, first_amplitude_register + channel);
   return {(amplitude & envelope_mode_bit) != 0, 2 * (amplitude & 0x0F) + 1, chip.tone_off[channel],
           chip.noise_off[channel]};
+}
+
+// A channel at fixed volume 0 is silent whatever its tone and noise do.
+bool silent(const ChannelMix& mix) {
+  return !mix.follows_envelope && mix.fixed_index == 1;
+}
+
+// The generators that cannot change the mix in a run of ticks, which the run leaves
+// aside and passes in one go at its end: a tone its channel switches off or cannot
+// sound, the noise when no channel that can sound takes it, the envelope when no
+// channel follows it or it is held.
+struct QuietGenerators {
+  bool tone[3];
+  bool noise;
+  bool envelope;
+};
+
+QuietGenerators quiet_generators(const RunningChip& run, const ChannelMix (&mixes)[3]) {
+  QuietGenerators quiet{{}, true, true};
+  for (int channel = 0; channel < 3; ++channel) {
+    const ChannelMix& mix = mixes[channel];
+    quiet.tone[channel] = mix.tone_off != 0 || silent(mix);
+    if (mix.noise_off == 0 && !silent(mix)) quiet.noise = false;
+    if (mix.follows_envelope) quiet.envelope = false;
+  }
+  if (run.envelope_step == 0) quiet.envelope = true;
+  return quiet;
+}
+
+// A timer left aside for a run: it neither fires nor shortens the run's steps.
+constexpr uint32_t parked_left = 1u << 31;
+
+// Passes `ticks` ticks at once; returns how often the timer fired.
+uint32_t pass_many(Countdown& countdown, uint32_t ticks) {
+  if (ticks < countdown.left) {
+    countdown.left -= ticks;
+    return 0;
+  }
+  ticks -= countdown.left;
+  countdown.left = countdown.every - ticks % countdown.every;
+  return 1 + ticks / countdown.every;
+}
+
+// The quiet generators' timers as they stood, while the run has them parked, and
+// the noise's, which the run replaces by a countdown to its next change.
+struct ParkedTimers {
+  Countdown tone[3];
+  Countdown noise;
+  Countdown envelope;
+};
+
+ParkedTimers park(RunningChip& run, const QuietGenerators& quiet) {
+  const ParkedTimers saved{{run.tone_timers[0], run.tone_timers[1], run.tone_timers[2]},
+                           run.noise_timer,
+                           run.envelope_timer};
+  for (int channel = 0; channel < 3; ++channel) {
+    if (quiet.tone[channel]) run.tone_timers[channel].left = parked_left;
+  }
+  run.noise_steps = 0;
+  if (quiet.noise) {
+    run.noise_timer.left = parked_left;
+  } else {
+    run.noise_run = steps_to_noise_change(run.noise_shift, run.noise_out);
+    run.noise_timer.left += (run.noise_run - 1) * run.noise_timer.every;
+  }
+  if (quiet.envelope) run.envelope_timer.left = parked_left;
+  return saved;
+}
+
+// Gives the quiet generators the `ticks` the run lasted, firing each as often as
+// it would have fired tick by tick, and the noise the steps it has still to make.
+void unpark(RunningChip& run, const QuietGenerators& quiet, const ParkedTimers& saved,
+            uint32_t ticks, uint8_t shape) {
+  for (int channel = 0; channel < 3; ++channel) {
+    if (!quiet.tone[channel]) continue;
+    run.tone_timers[channel] = saved.tone[channel];
+    if (pass_many(run.tone_timers[channel], ticks) & 1u) run.tone_out[channel] ^= all_ones;
+  }
+  // The noise always made its steps as they fell due, and changes of its output only.
+  run.noise_timer = saved.noise;
+  const uint32_t noise_steps = pass_many(run.noise_timer, ticks);
+  run.noise_shift = advance_noise_shift(run.noise_shift, noise_steps - run.noise_steps);
+  run.noise_out = noise_output(run.noise_shift);
+  if (quiet.envelope) {
+    run.envelope_timer = saved.envelope;
+    for (uint32_t fires = pass_many(run.envelope_timer, ticks); fires > 0; --fires) {
+      if (run.envelope_step == 0) break;
+      step_envelope(run, shape);
+    }
+  }
 }
 
 uint32_t level_index(const RunningChip& run, const ChannelMix& mix, int channel) {
@@ -384,6 +484,8 @@ void MusicPlayer::run_chip_to(uint32_t target) {
   // ticks up to the next firing are passed together. The first tick is always
   // mixed, since the levels in force may not yet reflect a register just written.
   RunningChip run = load_generators(*this);
+  const QuietGenerators quiet = quiet_generators(run, mixes);
+  const ParkedTimers saved = park(run, quiet);
   uint32_t tick = reached;
   uint32_t ticks = 1;
   for (;;) {
@@ -402,6 +504,7 @@ void MusicPlayer::run_chip_to(uint32_t target) {
     if (tick == target) break;
     ticks = ticks_to_next_firing(run, target - tick);
   }
+  unpark(run, quiet, saved, target - reached, stored(*this, shape_register) & 0x0F);
   store_generators(*this, run);
 }
 

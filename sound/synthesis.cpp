@@ -95,27 +95,17 @@ uint32_t stereo_word(uint32_t left_sum, uint32_t right_sum) {
 
 }  // namespace
 
-// Lays down the levels in force from `position` up to `target`. Sample n weighs
-// sample periods n - 1 and n with the two halves of the kernel, so the open
-// sample (ending in the current period) collects the second half and the next
-// sample the first half; a sample is written once its window is complete.
-void MusicPlayer::render_to(uint32_t target) {
+// Lays down the levels in force from `position` up to `target`, in a later sample
+// period (render_to, in music_player.h, stays within one). Sample n weighs sample
+// periods n - 1 and n with the two halves of the kernel, so the open sample
+// (ending in the current period) collects the second half and the next sample the
+// first half; a sample is written once its window is complete.
+void MusicPlayer::render_across(uint32_t target) {
   const uint32_t left = static_cast<uint32_t>(level_left);
   const uint32_t right = static_cast<uint32_t>(level_right);
   const uint32_t from_phase = position % 64;
   const uint32_t to_phase = target % 64;
   const int32_t* const steps = step_table;
-
-  if (position / 64 == target / 64) {
-    const uint32_t open_weight = steps[64 + to_phase] - steps[64 + from_phase];
-    const uint32_t next_weight = steps[to_phase] - steps[from_phase];
-    open_left += left * open_weight;
-    open_right += right * open_weight;
-    next_left += left * next_weight;
-    next_right += right * next_weight;
-    position = target;
-    return;
-  }
 
   uint32_t sample = position / 64;
   const uint32_t open_rest = step_one - steps[64 + from_phase];
@@ -124,12 +114,16 @@ void MusicPlayer::render_to(uint32_t target) {
   open_left = next_left + left * next_rest;
   open_right = next_right + right * next_rest;
 
-  // Whole sample periods at one level.
-  for (++sample; sample != target / 64; ++sample) {
+  // Whole sample periods at one level. After the first, each sample's window lies
+  // wholly at the levels, so the sample is the levels themselves.
+  const uint32_t end = target / 64;
+  if (++sample != end) {
     frame_buffer[sample] +=
         stereo_word(open_left + left * step_half, open_right + right * step_half);
     open_left = left * step_half;
     open_right = right * step_half;
+    const uint32_t levels = stereo_word(left * step_one, right * step_one);
+    for (++sample; sample != end; ++sample) frame_buffer[sample] += levels;
   }
 
   position = target;

@@ -28,8 +28,11 @@ int HeadlessSoundDevice::write(SoundBuffer& buffer) {
   // Read before taking the lock: the clock calls `play_due` under its own lock.
   const uint64_t now = clock_ ? clock_->now_ms() : 0;
   std::lock_guard lock(mutex_);
-  if (keeps_recording)
+  if (sink) {
+    sink(buffer.data, buffer.length);
+  } else if (keeps_recording) {
     recording_.insert(recording_.end(), buffer.data, buffer.data + buffer.length);
+  }
   ++buffers_written_;
   if (!clock_) {
     buffer.done = true;

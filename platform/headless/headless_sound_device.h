@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,6 +40,9 @@ class HeadlessSoundDevice : public SoundDevice {
 
   // Off: buffers are counted and played but their bytes not kept, for long runs.
   bool keeps_recording = true;
+  // When set, every buffer's bytes go to it as they are written, instead of into
+  // the recording: a long render then holds no more than a buffer.
+  std::function<void(const uint8_t* bytes, size_t size)> sink;
 
   // Everything written so far, buffers back to back, and how many buffers.
   std::vector<uint8_t> recording() const;

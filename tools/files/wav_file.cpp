@@ -70,14 +70,49 @@ std::vector<uint8_t> wav_header(uint32_t pcm_bytes, const WavTags& tags) {
   return file.bytes;
 }
 
+namespace {
+
+// Whether a sound of `pcm_bytes` fits the 32-bit sizes of a WAVE file: the RIFF size
+// counts the header after its first 8 bytes, the sound and its pad.
+bool fits_wav(uint64_t pcm_bytes, const WavTags& tags) {
+  return pcm_bytes + pcm_bytes % 2 <= UINT32_MAX - wav_header(0, tags).size();
+}
+
+}  // namespace
+
 bool write_wav_file(const std::string& path, const uint8_t* pcm, size_t pcm_bytes,
                     const WavTags& tags) {
-  // The RIFF size counts the header after its first 8 bytes, the sound and its pad.
-  const size_t tag_room = wav_header(0, tags).size();
-  if (pcm_bytes > UINT32_MAX - tag_room) return false;
+  if (!fits_wav(pcm_bytes, tags)) return false;
   const auto header = wav_header(static_cast<uint32_t>(pcm_bytes), tags);
   const uint8_t pad[1] = {0};
   return write_file_parts(path, {header, {pcm, pcm_bytes}, {pad, pcm_bytes % 2}});
+}
+
+bool write_wav_stream(const std::string& path, const WavTags& tags,
+                      const std::function<void(const SoundSink&)>& produce) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  // The sound comes a buffer of 20 ms at a time: gathered into writes of 1 MiB.
+  std::setvbuf(file, nullptr, _IOFBF, std::size_t{1} << 20);
+  // The header is written again once the sound's length is known; its size does
+  // not depend on that length.
+  const std::vector<uint8_t> placeholder = wav_header(0, tags);
+  bool written = std::fwrite(placeholder.data(), 1, placeholder.size(), file) == placeholder.size();
+  uint64_t pcm_bytes = 0;
+  produce([&](const uint8_t* bytes, size_t size) {
+    written = written && std::fwrite(bytes, 1, size, file) == size;
+    pcm_bytes += size;
+  });
+  written = written && fits_wav(pcm_bytes, tags);
+  if (written && pcm_bytes % 2 != 0) written = std::fputc(0, file) != EOF;
+  if (written) {
+    const std::vector<uint8_t> header = wav_header(static_cast<uint32_t>(pcm_bytes), tags);
+    written = std::fseek(file, 0, SEEK_SET) == 0 &&
+              std::fwrite(header.data(), 1, header.size(), file) == header.size();
+  }
+  written = std::fclose(file) == 0 && written;
+  if (!written) std::remove(path.c_str());
+  return written;
 }
 
 }  // namespace volmira

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,15 @@ std::vector<uint8_t> wav_header(uint32_t pcm_bytes, const WavTags& tags = {});
 // `path`; false (and no file left behind) when the file cannot be written.
 bool write_wav_file(const std::string& path, const uint8_t* pcm, size_t pcm_bytes,
                     const WavTags& tags = {});
+
+// Where a producer hands the sound over, piece by piece.
+using SoundSink = std::function<void(const uint8_t* bytes, size_t size)>;
+
+// Writes a WAVE file of the sound that `produce` hands to the sink it is given, in
+// pieces as it makes them, so that the sound is never held whole; the header states
+// the length the sound came to. False (and no file left behind) when the file
+// cannot be written or the sound grows too long for a WAVE file.
+bool write_wav_stream(const std::string& path, const WavTags& tags,
+                      const std::function<void(const SoundSink&)>& produce);
 
 }  // namespace volmira

@@ -36,11 +36,21 @@ std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& sett
 }
 
 std::vector<uint8_t> render_tune(ChipTune& tune, const RenderSettings& settings) {
+  std::vector<uint8_t> sound;
+  stream_tune(tune, settings, [&sound](const uint8_t* bytes, size_t size) {
+    sound.insert(sound.end(), bytes, bytes + size);
+  });
+  return sound;
+}
+
+void stream_tune(ChipTune& tune, const RenderSettings& settings,
+                 const std::function<void(const uint8_t*, size_t)>& sink) {
   HeadlessSoundDevice device;
+  device.sink = sink;
   auto player = std::make_unique<MusicPlayer>(device);
   if (settings.mono) player->use_mono();
   player->load_chip_tune(tune);
-  return play_loaded_tune(*player, device, settings.frames);
+  play_loaded_tune(*player, device, settings.frames);
 }
 
 std::optional<std::string> read_disk_tune_file(const std::string& path,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ std::vector<uint8_t> render_tune(const uint8_t* tune, const RenderSettings& sett
                                  const std::vector<uint8_t>* history = nullptr);
 // The same for a tune of any setup, without a history.
 std::vector<uint8_t> render_tune(ChipTune& tune, const RenderSettings& settings = {});
+// As render_tune, handing each buffer to `sink` as the player submits it.
+void stream_tune(ChipTune& tune, const RenderSettings& settings,
+                 const std::function<void(const uint8_t*, size_t)>& sink);
 
 // Reads a file of the disk's own tune format, as volmira-compose writes them, into
 // `bytes`; on failure returns why ("cannot read ...", "... is not a tune: ...").

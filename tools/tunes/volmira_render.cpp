@@ -131,12 +131,6 @@ Tune tune_from_file(const std::string& path) {
   return tune;
 }
 
-std::vector<uint8_t> render(const RenderOptions& request, const Tune& tune) {
-  const RenderSettings settings{.frames = request.frames, .mono = request.mono};
-  if (tune.song) return render_tune(*tune.song, settings);
-  RecordedTune playable(tune.recording);
-  return render_tune(playable, settings);
-}
 
 // The text without the spaces that pad it at either end.
 std::string trimmed(const std::string& text) {
@@ -177,8 +171,13 @@ bool write_tune(const RenderOptions& request, const Tune& tune, const std::strin
   }
   const WavTags tags{recording.title, recording.credit, on_disk ? disk_name : "",
                      on_disk ? std::to_string(tune.playlist_position) : ""};
-  const std::vector<uint8_t> sound = render(request, tune);
-  return write_wav_file(path, sound.data(), sound.size(), tags);
+  // An AY file's song is played itself, anything else from its recording.
+  std::optional<RecordedTune> recorded;
+  if (!tune.song) recorded.emplace(tune.recording);
+  ChipTune& playable = tune.song ? *tune.song : *recorded;
+  return write_wav_stream(path, tags, [&](const SoundSink& sink) {
+    stream_tune(playable, {.frames = request.frames, .mono = request.mono}, sink);
+  });
 }
 
 // A title as part of a file name: letters, digits and - . , ( ) ! ' kept, every
