@@ -4,7 +4,8 @@
 # same text and status; the headless disk writes the same pictures and sound, byte
 # for byte, over a run through all five effects, a tune change and a switch to mono;
 # volmira.exe's first icon group is assets/icons/volmira.ico and its version
-# resource names the product, the version, what it is and its copyright.
+# resource names the product, the version, what it is and its copyright;
+# volmira-render.exe renders an LHA-packed file to the same bytes as on Linux.
 # Needs build/ (scripts/build.sh build) and build/windows/ (scripts/build-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,5 +77,14 @@ check "volmira.exe's description" "$(version_text FileDescription)" \
   "Volmira, a music disk of 26 chip tunes with a visual show"
 check "volmira.exe's copyright, the package's" "$(version_text LegalCopyright)" \
   "$(grep -m1 '^Copyright' packaging/copyright)"
+
+# An LHA-packed YM file, rendered to the same WAVE bytes as on Linux.
+build/volmira-render --tune 102 --format ym --out "$work/tune.ym"
+python3 tests/e2e/lha_stored.py "$work/tune.ym" "$work/tune.lha"
+build/volmira-render --file "$work/tune.lha" --frames 500 --out "$work/linux.wav"
+wine_run build/windows/volmira-render.exe --file "$work/tune.lha" --frames 500 --out "$work/windows.wav"
+same=no
+cmp -s "$work/linux.wav" "$work/windows.wav" && same=yes
+check "volmira-render.exe --file of an LHA-packed YM file as on Linux" "$same" yes
 
 [ "$failures" -eq 0 ]

@@ -16,7 +16,8 @@
 #   what it played, recorded from the sink, is compared sample for
 #   sample with volmira-render --tune 114; then, given two tune files, it shows the
 #   first one's title and plays it as volmira-render --file does, and two files
-#   dropped on it (XDND, which Wine turns into WM_DROPFILES) do the same;
+#   dropped on it (XDND, which Wine turns into WM_DROPFILES), the first LHA-packed, do
+#   the same;
 # - the installer, for every user and for the user alone: its files, Start-menu
 #   entry, uninstall entry and file types, a tune file opened through the shell,
 #   and a silent uninstall that leaves every key it wrote as it was;
@@ -324,6 +325,8 @@ check "a second of the recording is volmira-render --tune 114, sample for sample
 build/volmira-render --tune 102 --format ym --out "$work/first.ym"
 build/volmira-render --tune 103 --format psg --out "$work/second.psg"
 python3 tests/e2e/levels_ym.py "$work/levels.ym"
+# The dropped file is LHA-packed, as most YM files are.
+python3 tests/e2e/lha_stored.py "$work/levels.ym" "$work/levels.lha"
 for tune in first levels; do
   build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/$tune" "$work/$tune.ym" >/dev/null
   convert "$work/$tune/frame-400.png" "${info_line[@]}" "$work/$tune-title.png"
@@ -341,7 +344,7 @@ if wait_for 60 window_with_geometry; then
   check "volmira.exe FILE: the file's title shown" "$shown" yes
   wait_recorded "$work/files.raw" 4 || true
   dropped=no
-  build/tests/e2e/xdnd_drop "$window" "$work/levels.ym" "$work/second.psg" && dropped=yes
+  build/tests/e2e/xdnd_drop "$window" "$work/levels.lha" "$work/second.psg" && dropped=yes
   dropped_at=$(recorded_bytes "$work/files.raw")
   check "the window takes a drop" "$dropped" yes
   shown=no

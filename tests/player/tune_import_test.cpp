@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "player/import/tune_file.h"
 #include "player/ym_tune.h"
+#include "tests/support/lha_stored.h"
 #include "tests/support/ym_bytes.h"
-#include "tests/tools/lha_stored.h"
 
 namespace volmira {
 namespace {
@@ -99,8 +98,6 @@ TEST(TuneImportLimits, AnLhaMemberOfTheLargestSizeUnpacksAndOneByteMoreIsRefused
   const std::vector<uint8_t> largest = ym_bytes(ym);
   ASSERT_EQ(largest.size(), ym_largest_file_bytes);
   TuneFile file;
-  const char* unpacked = read_tune_file(lha_stored("a.ym", ym_bytes(numbered_ym(1, true))), file);
-  if (unpacked && std::strstr(unpacked, "cannot be unpacked")) GTEST_SKIP() << unpacked;
   ASSERT_EQ(read_tune_file(lha_stored("a.ym", largest), file), nullptr);
   expect_first_frames_kept(file.recording);
 

@@ -17,11 +17,11 @@
 #include "show/info_slider.h"
 #include "tests/support/ay_bytes.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/lha_stored.h"
 #include "tests/support/program_run.h"
 #include "tests/support/tracker_bytes.h"
 #include "tests/support/tune_bytes.h"
 #include "tests/support/ym_bytes.h"
-#include "tests/tools/lha_stored.h"
 #include "tools/files/png_file.h"
 
 namespace volmira {

@@ -17,9 +17,9 @@
 #include "show/playlist.h"
 #include "tests/support/embedded_tunes.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/lha_stored.h"
 #include "tests/support/tune_bytes.h"
 #include "tests/support/ym_bytes.h"
-#include "tests/tools/lha_stored.h"
 
 namespace volmira {
 namespace {
