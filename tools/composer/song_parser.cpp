@@ -540,7 +540,8 @@ class Parser {
     const int amount = read_number(value);
     RowEffects& effects = row.effects;
     if (kind == 'v' || kind == 'p') {
-      if (every < 1 || amount == 0) throw bad();
+      const int largest = kind == 'v' ? 15 : longest_tone_period;
+      if (every < 1 || amount == 0 || amount < -largest || amount > largest) throw bad();
       (kind == 'v' ? effects.volume_slide : effects.pitch_slide) = amount;
       (kind == 'v' ? effects.volume_slide_every : effects.pitch_slide_every) = every;
       return;

@@ -47,6 +47,10 @@ void Voice::slide_volume(int steps) {
   row_volume_ = std::clamp(row_volume_ + steps, 0, 15);
 }
 
+void Voice::slide_pitch(int period) {
+  pitch_slide_ = std::clamp(pitch_slide_ + period, -longest_tone_period, longest_tone_period);
+}
+
 void Voice::bend(int semitone, const Ornament* ornament, int ornament_speed, int glide_frames) {
   semitone_ = semitone;
   if (ornament) {

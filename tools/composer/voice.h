@@ -31,7 +31,7 @@ class Voice {
   // Row effects: the row volume moves by `steps` (within 0..15), the tone period
   // by `period` for the rest of the note.
   void slide_volume(int steps);
-  void slide_pitch(int period) { pitch_slide_ += period; }
+  void slide_pitch(int period);
   // Writes the envelope shape again in the next frame, after another note took
   // the envelope over.
   void restart_envelope() { restart_pending_ = sounding() && instrument_->envelope.used(); }
