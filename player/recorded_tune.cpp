@@ -12,4 +12,9 @@ RecordedTune::RecordedTune(TuneRecording recording) : recording_(std::move(recor
   planes = recording_.planes.data();
 }
 
+void RecordedTune::write_frame(uint32_t frame, ChipBus& bus) {
+  const bool has_effects = recording_.effects.coding != EffectCoding::none;
+  write_registers(frame, bus, has_effects ? effects_.play(recording_, frame, bus) : 0);
+}
+
 }  // namespace volmira

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "player/atari_effects.h"
 #include "sound/chip_tune.h"
 
 namespace volmira {
@@ -40,6 +41,8 @@ struct TuneRecording {
   uint64_t frames_left_out = 0;
   // What a user is told of how the source plays, beyond a cut; empty when nothing.
   std::string notice;
+  // A YM file's Atari effects, if its version codes them.
+  AtariEffects effects;
 
   uint8_t value(size_t reg, size_t frame) const { return planes[reg * frame_count + frame]; }
   uint8_t& value(size_t reg, size_t frame) { return planes[reg * frame_count + frame]; }

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "player/byte_reader.h"
 #include "player/byte_writer.h"
+#include "sound/chip_levels.h"
 
 namespace volmira {
 namespace {
 
 constexpr size_t ym_registers = 16;
 constexpr uint32_t interleaved_attribute = 1;
+constexpr uint32_t signed_drums_attribute = 2;
+constexpr uint32_t four_bit_drums_attribute = 4;
+constexpr size_t timer_count_registers[2] = {14, 15};
 
 void put_chars(std::vector<uint8_t>& out, const char* chars) {
   out.insert(out.end(), chars, chars + std::strlen(chars));
@@ -72,7 +77,47 @@ struct YmParts {
   ChipSetup setup = atari_setup;
   std::string title, author, comment;
   const uint8_t* frame_data = nullptr;
+  EffectCoding coding = EffectCoding::none;
+  uint32_t attributes = 0;
+  std::vector<std::span<const uint8_t>> digidrums;
 };
+
+// A digidrum's samples as the chip's volumes: 4-bit samples are volumes already,
+// 8-bit ones (unsigned, or signed when the attributes say so) take the volume whose
+// level is nearest.
+std::vector<uint8_t> drum_volumes(std::span<const uint8_t> samples, uint32_t attributes) {
+  std::vector<uint8_t> volumes;
+  volumes.reserve(samples.size());
+  for (uint8_t sample : samples) {
+    if (attributes & four_bit_drums_attribute) {
+      volumes.push_back(sample & 0x0f);
+      continue;
+    }
+    if (attributes & signed_drums_attribute) sample ^= 0x80;
+    volumes.push_back(fixed_volume_nearest(uint32_t{sample} * 257));
+  }
+  return volumes;
+}
+
+// The effects of a file of 16 registers a frame: the coding, the timer counts of
+// the frames kept, and the digidrums.
+AtariEffects effects_of(const YmParts& parts, uint32_t kept) {
+  AtariEffects effects;
+  effects.coding = parts.coding;
+  if (effects.coding == EffectCoding::none) return effects;
+  effects.timer_counts.resize(2 * size_t{kept});
+  for (size_t plane = 0; plane < 2; ++plane) {
+    const size_t reg = timer_count_registers[plane];
+    for (size_t frame = 0; frame < kept; ++frame) {
+      effects.timer_counts[plane * kept + frame] =
+          parts.interleaved ? parts.frame_data[reg * parts.frames + frame]
+                            : parts.frame_data[frame * ym_registers + reg];
+    }
+  }
+  for (const auto& drum : parts.digidrums)
+    effects.digidrums.push_back(drum_volumes(drum, parts.attributes));
+  return effects;
+}
 
 // YM2, YM3 and YM3b: the magic, then 14 interleaved planes to the end of the file,
 // YM3b's loop frame in its last 4 bytes (little-endian, as its writer's machine
@@ -103,9 +148,10 @@ const char* read_headed(ByteReader& in, bool names_clock, YmParts& parts) {
   const size_t fields_bytes = names_clock ? 4 + 4 + 2 + 4 + 2 + 4 + 2 : 4 + 4 + 4 + 4;
   if (in.left() < fields_bytes) return "shorter than a YM header";
   parts.frames = *in.u32_big();
-  const uint32_t attributes = *in.u32_big();
-  parts.interleaved = attributes & interleaved_attribute;
+  parts.attributes = *in.u32_big();
+  parts.interleaved = parts.attributes & interleaved_attribute;
   const uint32_t digidrums = names_clock ? *in.u16_big() : *in.u32_big();
+  if (digidrums > ym_most_digidrums) return "YM file of more than 256 digidrums";
   uint16_t extra = 0;
   if (names_clock) {
     parts.setup.clock_hz = *in.u32_big();
@@ -115,9 +161,17 @@ const char* read_headed(ByteReader& in, bool names_clock, YmParts& parts) {
   parts.loop = *in.u32_big();
   if (names_clock) extra = *in.u16_big();
   if (!in.skip(extra)) return "YM extra data beyond the end of the file";
+  size_t drum_total = 0;
   for (uint32_t drum = 0; drum < digidrums; ++drum) {
     const auto drum_bytes = in.u32_big();
-    if (!drum_bytes || !in.skip(*drum_bytes)) return "YM digidrum beyond the end of the file";
+    if (!drum_bytes) return "YM digidrum beyond the end of the file";
+    if (*drum_bytes > ym_most_digidrum_bytes - drum_total) {
+      return "YM digidrums of more than 2 MiB in all";
+    }
+    const uint8_t* samples = in.take(*drum_bytes);
+    if (!samples) return "YM digidrum beyond the end of the file";
+    drum_total += *drum_bytes;
+    parts.digidrums.emplace_back(samples, *drum_bytes);
   }
   auto title = in.text();
   auto author = in.text();
@@ -150,6 +204,7 @@ const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) 
     problem = read_headerless(in, with_loop, parts);
   } else if (in.starts_with("YM4!") || in.starts_with("YM5!") || in.starts_with("YM6!")) {
     const bool names_clock = !in.starts_with("YM4!");
+    parts.coding = in.starts_with("YM6!") ? EffectCoding::ym6 : EffectCoding::ym5;
     in.skip(4);
     problem = read_headed(in, names_clock, parts);
   } else {
@@ -166,6 +221,7 @@ const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording) 
   recording.frames_left_out = parts.frames - kept;
   recording.loop_frame = parts.loop < kept ? parts.loop : 0;
   recording.setup = parts.setup;
+  recording.effects = effects_of(parts, kept);
   take_frames(parts.frame_data, parts.frames, parts.interleaved, parts.frame_registers, recording);
   return nullptr;
 }

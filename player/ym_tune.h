@@ -23,6 +23,11 @@ namespace volmira {
 // recording holds, and 2 MiB for the header, texts and digidrum samples.
 constexpr size_t ym_largest_file_bytes = 16 * recording_max_frames + (size_t{2} << 20);
 
+// The most digidrums a YM file may hold, and the most bytes of samples in all: a
+// drum is named by 5 bits, and the samples of the largest file taken in fit.
+constexpr uint32_t ym_most_digidrums = 256;
+constexpr size_t ym_most_digidrum_bytes = size_t{2} << 20;
+
 // True when the bytes start like a YM file of any version, MIX and YMT included.
 bool looks_like_ym(const uint8_t* data, size_t size);
 
@@ -30,7 +35,7 @@ bool looks_like_ym(const uint8_t* data, size_t size);
 std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string& comment);
 
 // Reads a YM2, YM3, YM3b, YM4, YM5 or YM6 file (interleaved or not) into
-// `recording`; returns why it cannot, or null. Digidrum and effect data are skipped and not played.
+// `recording`; returns why it cannot, or null, with the Atari effects of YM4 to YM6.
 // Of a file longer than a recording can be, the recording holds the first recording_max_frames.
 const char* read_ym(const uint8_t* data, size_t size, TuneRecording& recording);
 

@@ -22,6 +22,9 @@ class RecordedFrames : public ChipTune {
   const uint8_t* planes = nullptr;  // register_count planes of frame_count bytes
 
  protected:
+  // The frame's writes at its end, but for the registers whose bits are set in
+  // `left_out`.
+  void write_registers(uint32_t frame, ChipBus& bus, uint16_t left_out) const;
   uint8_t value(uint8_t reg, uint32_t frame) const {
     return planes[size_t{reg} * frame_count + frame];
   }

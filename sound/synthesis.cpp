@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "sound/chip_levels.h"
 #include "sound/music_player.h"
 
 namespace volmira {
@@ -132,6 +133,18 @@ void MusicPlayer::render_across(uint32_t target) {
   open_right += right * open_weight;
   next_left = left * steps[to_phase];
   next_right = right * steps[to_phase];
+}
+
+uint8_t fixed_volume_nearest(uint32_t level) {
+  uint8_t nearest = 0;
+  for (uint8_t volume = 1; volume < 16; ++volume) {
+    const auto distance = [level](uint8_t v) {
+      const uint32_t at = volume_table[2 * v + 1];
+      return at > level ? at - level : level - at;
+    };
+    if (distance(volume) < distance(nearest)) nearest = volume;
+  }
+  return nearest;
 }
 
 void MusicPlayer::build_level_tables(const uint8_t* pans) {

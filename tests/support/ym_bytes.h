@@ -19,6 +19,7 @@ struct YmFile {
   uint16_t rate = 50;
   uint32_t loop = 0;
   std::vector<std::vector<uint8_t>> digidrums;
+  uint32_t drum_attributes = 0;  // 2: signed samples, 4: 4-bit samples
   std::vector<uint8_t> extra;
   std::string name = "Song", author = "Author", comment = "Comment";
 };
@@ -32,7 +33,7 @@ inline std::vector<uint8_t> ym_bytes(const YmFile& ym) {
   const std::string check = "LeOnArD!";
   out.insert(out.end(), check.begin(), check.end());
   put_big(out, static_cast<uint32_t>(ym.frames.size()), 4);
-  put_big(out, ym.interleaved ? 1 : 0, 4);
+  put_big(out, (ym.interleaved ? 1 : 0) | ym.drum_attributes, 4);
   put_big(out, static_cast<uint32_t>(ym.digidrums.size()), 2);
   put_big(out, ym.clock, 4);
   put_big(out, ym.rate, 2);

@@ -356,8 +356,11 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
   write_bytes(dir / "ym_rate.ym", ym_with([](YmFile& y) { y.rate = 1001; }));
   write_bytes(dir / "ym_clock.ym", ym_with([](YmFile& y) { y.clock = 0; }));
   auto big_drum = ym_with([](YmFile& y) { y.digidrums = {{1, 2}}; });
+  auto cut_drum = big_drum;
   big_drum[35] = 0x7f;  // the drum's size, high byte
   write_bytes(dir / "ym_drum.ym", big_drum);
+  cut_drum[36] = 0x10;  // 1 MiB and 2 bytes: more than the file holds
+  write_bytes(dir / "ym_drum_cut.ym", cut_drum);
   const std::string texts_cut(good_ym.begin(), good_ym.begin() + 34 + 5);
   write_bytes(dir / "ym_texts.ym", std::vector<uint8_t>(texts_cut.begin(), texts_cut.end()));
   // LHA archives of the good YM file: lying about its size, damaged, cut, not YM inside.
@@ -414,7 +417,8 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
       {file + "ym_many.ym", "frame count beyond the data"},
       {file + "ym_rate.ym", "frame rate above 1000 Hz"},
       {file + "ym_clock.ym", "chip clock below 100 kHz"},
-      {file + "ym_drum.ym", "digidrum beyond the end"},
+      {file + "ym_drum.ym", "digidrums of more than 2 MiB in all"},
+      {file + "ym_drum_cut.ym", "digidrum beyond the end"},
       {file + "ym_texts.ym", "texts without a terminating 0 byte"},
       {file + "lha_huge.lha", "more than a tune holds"},
       {file + "lha_limit.lha", "more than a tune holds"},
