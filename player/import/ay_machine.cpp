@@ -27,6 +27,8 @@ struct AyMachine::Cpu {
   uint8_t selected = 0, cpc_latch = 0;
   std::array<uint8_t, chip_registers> registers{};
   bool zx_ports = false, cpc_ports = false;
+  uint8_t beeper = 0;  // the speaker bit last written to the ULA
+  bool beeper_moved = false;
 
   uint32_t now() const { return frame_tstate + static_cast<uint32_t>(z80ex_op_tstate(z80)); }
 
@@ -47,8 +49,13 @@ struct AyMachine::Cpu {
     }
   }
 
-  // The ZX Spectrum 128 decodes A15, A14 and A1: 11.. ..0. selects, 10.. ..0. writes.
+  // The ZX Spectrum 128 decodes A15, A14 and A1: 11.. ..0. selects, 10.. ..0. writes;
+  // the ULA takes every even port, its bit 4 the beeper's.
   void write_zx_port(uint16_t port, uint8_t value) {
+    if ((port & 1) == 0) {
+      beeper_moved = beeper_moved || (value & 0x10) != beeper;
+      beeper = value & 0x10;
+    }
     if ((port & 0xc002) == 0xc000) selected = value & 0x0f;
     if ((port & 0xc002) == 0x8000) write_chip(value);
   }
@@ -155,6 +162,8 @@ void AyMachine::start(const uint8_t* file, const AySong& song, const AyTiming& t
   cpu.selected = cpu.cpc_latch = 0;
   cpu.registers.fill(0);
   cpu.zx_ports = cpu.cpc_ports = false;
+  cpu.beeper = 0;
+  cpu.beeper_moved = false;
 }
 
 void AyMachine::run_frame(AyPortWrites& writes) {
@@ -181,6 +190,10 @@ bool AyMachine::wrote_zx_ports() const {
 }
 bool AyMachine::wrote_cpc_ports() const {
   return cpu_->cpc_ports;
+}
+
+bool AyMachine::played_beeper() const {
+  return cpu_->beeper_moved;
 }
 
 }  // namespace volmira

@@ -59,6 +59,9 @@ class AyMachine {
   // byte: the ZX Spectrum's 0xFF and 0xBF, the CPC's 0xF4 and 0xF6.
   bool wrote_zx_ports() const;
   bool wrote_cpc_ports() const;
+  // Whether the code has moved the ZX Spectrum's beeper (bit 4 of the ULA's even
+  // ports), which the machine does not emulate.
+  bool played_beeper() const;
 
   struct Cpu;
 

@@ -20,4 +20,8 @@ bool AyMachine::wrote_cpc_ports() const {
   return false;
 }
 
+bool AyMachine::played_beeper() const {
+  return false;
+}
+
 }  // namespace volmira

@@ -108,7 +108,8 @@ const char* read_ay(const uint8_t* data, size_t size, std::vector<std::unique_pt
     if (cpc) writes = writes_the_chip(machine, bytes->data(), song, amstrad_cpc_timing);
     if (!writes) {
       skipped.push_back({song.name.empty() ? "song " + std::to_string(s + 1) : song.name,
-                         "its code writes no sound register"});
+                         machine.played_beeper() ? "it plays the beeper, which is not emulated"
+                                                 : "its code writes no sound register"});
       continue;
     }
     auto tune = std::make_unique<AySongTune>(bytes, song,

@@ -55,7 +55,8 @@ struct AySkipped {
 // its name and credited to the file's author: a song without a length plays
 // ay_unknown_length_frames and then its fade, or ay_unknown_length_fade_frames.
 // Each song's first ay_silence_frames frames are run once here: a song that writes
-// no chip register in them is left out, named in `skipped`, and the ports it
+// no chip register in them is left out, named in `skipped` (as a beeper song when
+// it moved the Spectrum's beeper, which is not emulated), and the ports it
 // writes tell a CPC song from a ZX Spectrum one. Returns why the file cannot be
 // played at all, or null.
 const char* read_ay(const uint8_t* data, size_t size, std::vector<std::unique_ptr<ChipTune>>& songs,

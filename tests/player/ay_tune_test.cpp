@@ -184,6 +184,18 @@ TEST(AyTune, ASongThatNeverWritesTheChipIsSkippedWithItsName) {
   EXPECT_EQ(std::string(none.problem), "no song of the AY file writes the sound chip");
 }
 
+TEST(AyTune, ABeeperSongIsSkippedAsOne) {
+  AyTestSong beeper = silent("Beeper");
+  // The interrupt routine: LD A,0x10; OUT (0xFE),A; XOR A; OUT (0xFE),A; RET.
+  beeper.interrupt = 0x8001;
+  beeper.blocks[0].bytes = {0xc9, 0x3e, 0x10, 0xd3, 0xfe, 0xaf, 0xd3, 0xfe, 0xc9};
+  Played out = played(file_of({beeper, writing(8, 3, 2, 0, "Chip")}));
+  ASSERT_EQ(out.problem, nullptr);
+  ASSERT_EQ(out.skipped.size(), 1u);
+  EXPECT_EQ(out.skipped[0].name, "Beeper");
+  EXPECT_EQ(out.skipped[0].reason, "it plays the beeper, which is not emulated");
+}
+
 TEST(AyTune, ATuneFileGivesTheSongsItPlays) {
   const std::vector<uint8_t> bytes =
       ay_bytes(file_of({silent("Quiet"), writing(8, 1, 2, 0, "A"), writing(8, 2, 2, 0, "B")}));
