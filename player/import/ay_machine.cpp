@@ -118,10 +118,6 @@ void put_player(std::array<uint8_t, memory_bytes>& memory, uint16_t init, uint16
 
 }  // namespace
 
-bool ay_machine_available() {
-  return true;
-}
-
 AyMachine::AyMachine() : cpu_(std::make_unique<Cpu>()) {
   Cpu* cpu = cpu_.get();
   cpu->z80 = z80ex_create(read_memory, cpu, write_memory, cpu, volmira::read_port, cpu,

@@ -31,9 +31,6 @@ class AyPortWrites {
   ~AyPortWrites() = default;
 };
 
-// True when this build runs Z80 code (it has the Z80 emulation library).
-bool ay_machine_available();
-
 // A Z80 with 64 KiB of memory and the sound chip's ports, running one song of an
 // AY file frame by frame as the file's format lays it out: memory filled (RET in
 // 0x0000-0x00FF, RST 38h up to 0x3FFF, 0 above, EI at 0x0038), a small player at

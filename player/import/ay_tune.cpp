@@ -96,7 +96,6 @@ const char* read_ay(const uint8_t* data, size_t size, std::vector<std::unique_pt
                     std::vector<AySkipped>& skipped) {
   AyFile file;
   if (const char* problem = read_ay_file(data, size, file)) return problem;
-  if (!ay_machine_available()) return "AY files cannot be played by this build: it has no Z80";
   const auto bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
   AyMachine machine;
   songs.clear();

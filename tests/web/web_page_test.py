@@ -24,6 +24,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'e2e'))
 from devtools import Browser, ServeWeb, Site  # noqa: E402
+from levels_ay import write_levels_ay  # noqa: E402
 from levels_ym import write_levels_ym  # noqa: E402
 from lha_stored import write_lha_stored  # noqa: E402
 
@@ -393,6 +394,16 @@ class TuneFiles(Page):
 
         since = self.played_frames()
         self.drop([dropped, picked])
+        self.expect_played(dropped, since)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_an_ay_file_dropped_runs_its_z80_code_as_volmira_render_does(self):
+        dropped = os.path.join(self.scratch, 'levels.ay')
+        write_levels_ay(dropped)
+        self.open('?record-sound')
+        self.wait_played(10)
+        since = self.played_frames()
+        self.drop([dropped])
         self.expect_played(dropped, since)
         self.assertEqual(self.browser.errors, [])
 
