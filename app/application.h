@@ -62,10 +62,13 @@ class Application : public ShowHost {
   void build_skin(PixelImage packed_skin, AssetView normal_bytes, AssetView pressed_bytes);
   MessageResult handle_message(const Message& message);
   void on_mouse_down(int32_t x, int32_t y);
-  // Escape quits; the keys of `key_buttons` and `play_or_stop_keys` press a button.
+  // Escape quits; the keys of `key_buttons` and `play_or_stop_keys` press a button,
+  // those of `seek_keys` seek.
   void on_key_down(uint32_t key);
   // Sets a button's pressed flag as a click on it does, unless a press still shows.
   void press_button(bool ControlFlags::*flag);
+  // Asks the transport for a seek: `how` is seek_to or seek_by (platform.h).
+  void request_seek(uint32_t how, int64_t ms);
   // The player's stopped flag, which decides what Space presses; without it, play.
   void follow_player(const std::atomic<bool>& stopped) { music_stopped = &stopped; }
   void on_mouse_up();

@@ -76,7 +76,8 @@ std::string usage_text() {
          "  --version  show the version\n"
          "\n"
          "Keys: Z previous, X play, V stop, B next, Left and Right previous and next,\n"
-         "Space play or stop, M stereo or mono, the media keys, Escape quits.\n";
+         "Space play or stop, J and L 10 s back and on, M stereo or mono, the media keys,\n"
+         "Escape quits.\n";
 }
 
 std::optional<int> answer_command_line(const CommandLine& command, AnswerWriter write) {

@@ -1,5 +1,6 @@
 #include "app/show_now_playing.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/tune_credit.h"
@@ -19,6 +20,12 @@ void ShowNowPlaying::read(NowPlaying& now) const {
   now.entry = show_.transport->playlist_index;
   now.playing = !player.stopped;
   now.frames = player.frame_count;
+  now.position = player.stopped ? 0 : std::min(player.frame_index.load(), player.frame_count);
+  now.seeks = show_.transport->seeks;
+  if (player.tune != nullptr) {
+    now.rate_frames = player.tune->setup.rate.frames;
+    now.rate_seconds = player.tune->setup.rate.seconds;
+  }
   const TuneCredit credit = read_tune_credit(player.credit);
   copy_text(now.title, without_padding(player.title));
   copy_text(now.artist, credit.artist);

@@ -85,6 +85,9 @@ MessageResult Application::handle_message(const Message& message) {
     case MessageKind::files_dropped:
       if (files_dropped) files_dropped(platform.take_dropped_paths());
       return MessageResult::handled;
+    case MessageKind::seek:
+      request_seek(message.first, static_cast<int32_t>(message.second));
+      return MessageResult::handled;
     default:
       return MessageResult::default_handling;
   }
@@ -132,6 +135,20 @@ void Application::on_key_down(uint32_t key) {
     const bool stopped = music_stopped == nullptr || music_stopped->load();
     press_button(stopped ? &ControlFlags::play_pressed : &ControlFlags::stop_pressed);
   }
+  for (const KeySeek& binding : seek_keys) {
+    if (binding.key == key) request_seek(seek_by, binding.ms);
+  }
+}
+
+void Application::request_seek(uint32_t how, int64_t ms) {
+  ControlFlags& flags = control_flags;
+  if (flags.seek_pending && how == seek_by) {
+    flags.seek_ms += ms;
+  } else {
+    flags.seek_relative = how == seek_by;
+    flags.seek_ms = ms;
+  }
+  flags.seek_pending = true;
 }
 
 void Application::press_button(bool ControlFlags::*flag) {

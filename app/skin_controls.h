@@ -55,6 +55,14 @@ constexpr KeyButton key_buttons[] = {
 };
 constexpr uint32_t play_or_stop_keys[] = {key_space, key_media_play};
 
+// Keys that seek back or on in the tune, by milliseconds.
+struct KeySeek {
+  uint32_t key;
+  int32_t ms;
+};
+constexpr int32_t key_seek_ms = 10000;
+constexpr KeySeek seek_keys[] = {{key_j, -key_seek_ms}, {key_l, key_seek_ms}};
+
 // Where each button's 16 × 16 image sits, by its strip image number.
 struct ButtonPlace {
   bool ControlFlags::*flag;

@@ -50,31 +50,42 @@ class PageShowHost : public volmira::ShowHost {
   volmira::Transport* transport_ = nullptr;
 };
 
-// Tells the page the tune and whether it plays, at start-up and whenever either
-// changes (a tune of the playlist or of the files taken): a part ticked after the
-// show, on the main thread that changes tunes.
+// Tells the page the tune, whether it plays and where, at start-up and whenever
+// one of them changes (a tune of the playlist or of the files taken, a seek): a
+// part ticked after the show, on the main thread that changes tunes.
 class TuneAnnouncer : public volmira::ShowPart {
  public:
-  TuneAnnouncer(volmira::WebPlatform& platform, const volmira::MusicPlayer& player)
-      : platform_(platform), player_(player) {}
+  TuneAnnouncer(volmira::WebPlatform& platform, const volmira::VisualShow& show)
+      : platform_(platform), show_(show) {}
 
   void tick() override {
-    const bool playing = !player_.stopped.load();
-    if (announced_ && playing == playing_ && title_ == player_.title && credit_ == player_.credit) {
+    const volmira::MusicPlayer& player = *show_.player;
+    const bool playing = !player.stopped.load();
+    const uint32_t seeks = show_.transport->seeks;
+    if (announced_ && playing == playing_ && seeks == seeks_ && title_ == player.title &&
+        credit_ == player.credit) {
       return;
     }
     announced_ = true;
     playing_ = playing;
-    title_ = player_.title;
-    credit_ = player_.credit;
-    platform_.announce_tune(player_.title, player_.credit, playing);
+    seeks_ = seeks;
+    title_ = player.title;
+    credit_ = player.credit;
+    const volmira::FrameRate rate =
+        player.tune != nullptr ? player.tune->setup.rate : volmira::FrameRate{};
+    const auto seconds = [rate](uint32_t frames) {
+      return static_cast<double>(frames) * rate.seconds / rate.frames;
+    };
+    platform_.announce_tune(player.title, player.credit, playing, seconds(player.frame_count),
+                            seconds(player.frame_index));
   }
 
  private:
   volmira::WebPlatform& platform_;
-  const volmira::MusicPlayer& player_;
+  const volmira::VisualShow& show_;
   bool announced_ = false;
   bool playing_ = false;
+  uint32_t seeks_ = 0;
   std::string title_;
   std::string credit_;
 };
@@ -135,7 +146,7 @@ int main(int argc, char** argv) {
   application->follow_player(show->player->stopped);
   follow_page_drops(*application, *show, *platform);
   application->add_part(*show);
-  application->add_part(*new TuneAnnouncer(*platform, *show->player));
+  application->add_part(*new TuneAnnouncer(*platform, *show));
   if (script) {
     auto* run = new volmira::ScriptedRun(
         *new volmira::HeadlessOptions(*script), *counting,

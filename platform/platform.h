@@ -28,18 +28,25 @@ enum class MessageKind : uint8_t {
   erase_background,
   quit,
   files_dropped,
+  seek,
   other,
 };
 
-// One message: `first` is non-zero on activation (and zero on deactivation) or the
-// key code; `second` is the client position of a mouse message, x in the low 16 bits
-// and y in the high 16 bits. A key held down is one key_down: repeats are not
-// delivered.
+// One message: `first` is non-zero on activation (and zero on deactivation), the
+// key code, or how a seek counts (seek_to or seek_by); `second` is the client
+// position of a mouse message, x in the low 16 bits and y in the high 16 bits, or
+// a seek's milliseconds as a signed 32-bit number. A key held down is one key_down:
+// repeats are not delivered.
 struct Message {
   MessageKind kind = MessageKind::other;
   uint32_t first = 0;
   uint32_t second = 0;
 };
+
+// How a seek message counts its milliseconds: from the tune's start, or from where
+// it plays.
+constexpr uint32_t seek_to = 0;
+constexpr uint32_t seek_by = 1;
 
 // Key codes of key_down messages, those of the Windows virtual keys; a backend
 // translates its own and delivers every other key as key_other.
@@ -49,6 +56,8 @@ constexpr uint32_t key_space = 0x20;
 constexpr uint32_t key_left = 0x25;
 constexpr uint32_t key_right = 0x27;
 constexpr uint32_t key_b = 'B';
+constexpr uint32_t key_j = 'J';
+constexpr uint32_t key_l = 'L';
 constexpr uint32_t key_m = 'M';
 constexpr uint32_t key_v = 'V';
 constexpr uint32_t key_x = 'X';
@@ -58,9 +67,21 @@ constexpr uint32_t key_media_previous = 0xB1;
 constexpr uint32_t key_media_stop = 0xB2;
 constexpr uint32_t key_media_play = 0xB3;
 // Every key the platform names.
-inline constexpr uint32_t named_keys[] = {
-    key_escape, key_space, key_left,       key_right,          key_b,          key_m,         key_v,
-    key_x,      key_z,     key_media_next, key_media_previous, key_media_stop, key_media_play};
+inline constexpr uint32_t named_keys[] = {key_escape,
+                                          key_space,
+                                          key_left,
+                                          key_right,
+                                          key_b,
+                                          key_j,
+                                          key_l,
+                                          key_m,
+                                          key_v,
+                                          key_x,
+                                          key_z,
+                                          key_media_next,
+                                          key_media_previous,
+                                          key_media_stop,
+                                          key_media_play};
 
 // A virtual key as the platform delivers it, for backends whose own codes are the
 // virtual keys: a named key passes as it is, every other one becomes key_other.

@@ -1,5 +1,7 @@
 #include "show/transport.h"
 
+#include <algorithm>
+
 #include "show/playlist.h"
 
 namespace volmira {
@@ -30,6 +32,7 @@ void Transport::transport_step() {
     change_tune();
   }
   if (clicked(controls_.mode_pressed)) mode_click();
+  if (controls_.seek_pending) seek_step();
   notice_step();
 }
 
@@ -74,6 +77,23 @@ void Transport::mode_click() {
   // The audio thread may have found the tune stopped meanwhile and be waiting.
   if (!was_stopped) player_.device.wake();
   controls_.press_pending = false;
+}
+
+// From the frame the player has reached. A stopped tune does not seek; a seek past
+// the tune's end goes on to the next tune, one before its start to the start.
+void Transport::seek_step() {
+  controls_.seek_pending = false;
+  if (player_.stopped || player_.tune == nullptr) return;
+  const FrameRate rate = player_.tune->setup.rate;
+  int64_t frame = controls_.seek_ms * rate.frames / (int64_t{1000} * rate.seconds);
+  if (controls_.seek_relative) frame += player_.frame_index;
+  if (frame >= static_cast<int64_t>(player_.frame_count)) {
+    playlist_index = playlist_index + 1 == entry_count() ? 0 : playlist_index + 1;
+    change_tune();
+    return;
+  }
+  player_.seek_to_frame(static_cast<uint32_t>(std::max<int64_t>(frame, 0)));
+  ++seeks;
 }
 
 void Transport::change_tune() {

@@ -27,8 +27,8 @@ class Transport {
             std::unique_ptr<TuneList> list = nullptr);
 
   // Once per show frame: an offered list taken, stop, play, next (or the end of a
-  // tune), previous, stereo/mono, in this order, each reading the flags afresh; then
-  // the notices move on.
+  // tune), previous, stereo/mono, in this order, each reading the flags afresh; a
+  // seek asked for; then the notices move on.
   void transport_step();
 
   // Loads the entry at `playlist_index` and starts its lines, or the notices first.
@@ -43,12 +43,15 @@ class Transport {
 
   // The playlist entry now loaded, 0 to entry_count() - 1.
   int32_t playlist_index = 0;
+  // Seeks made so far: the media controls signal each.
+  uint32_t seeks = 0;
 
  private:
   bool clicked(bool pressed) const { return pressed && controls_.press_pending; }
   void stop_click();
   void play_click();
   void mode_click();
+  void seek_step();
   // Replaces the tune by the one at `playlist_index` and restarts the slide.
   void change_tune();
   bool playing_list() const { return list_ && !list_->tunes.empty(); }

@@ -19,7 +19,6 @@
 namespace volmira {
 namespace {
 
-constexpr int64_t microseconds_per_frame = 20000;
 constexpr char no_track[] = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 constexpr char track_path_prefix[] = "/org/volmira/Volmira/tune/";
 constexpr char art_url[] = "file://" VOLMIRA_ICON_FILE;
@@ -47,7 +46,6 @@ struct Bus {
   MediaRemote* remote = nullptr;
   int news = -1;  // the pipe's reading end, non-blocking
   NowPlaying shown;
-  int64_t started_us = 0;  // when the tune shown began to play
 
   void run();
   void take_news();
@@ -83,8 +81,31 @@ int key_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
   return answer(call);
 }
 
-// Seeking is not offered (CanSeek is false): a request for it has no effect.
-int ignored_method(sd_bus_message* call, void*, sd_bus_error*) {
+constexpr int64_t microseconds_per_ms = 1000;
+
+int seek_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
+  int64_t offset_us = 0;
+  const int r = sd_bus_message_read(call, "x", &offset_us);
+  if (r < 0) return r;
+  bus_of(userdata).remote->seek(seek_by, offset_us / microseconds_per_ms);
+  return answer(call);
+}
+
+std::string track_of(const NowPlaying& tune) {
+  return track_path_prefix + std::to_string(tune.entry);
+}
+
+// As the interface asks: for the tune playing only, and within its length.
+int set_position_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
+  const char* track = nullptr;
+  int64_t position_us = 0;
+  const int r = sd_bus_message_read(call, "ox", &track, &position_us);
+  if (r < 0) return r;
+  const Bus& side = bus_of(userdata);
+  const bool within = position_us >= 0 && position_us <= side.shown.microseconds(side.shown.frames);
+  if (side.shown.entry >= 0 && track_of(side.shown) == track && within) {
+    side.remote->seek(seek_to, position_us / microseconds_per_ms);
+  }
   return answer(call);
 }
 
@@ -162,8 +183,8 @@ int append_entry(sd_bus_message* reply, const char* key, const char* type, Value
 }
 
 int append_tune(sd_bus_message* reply, const NowPlaying& tune) {
-  const std::string track = track_path_prefix + std::to_string(tune.entry);
-  const int64_t length = static_cast<int64_t>(tune.frames) * microseconds_per_frame;
+  const std::string track = track_of(tune);
+  const int64_t length = tune.microseconds(tune.frames);
   int r = append_entry(reply, "mpris:trackid", "o", track.c_str());
   if (r >= 0) r = append_entry(reply, "mpris:length", "x", length);
   if (r >= 0) r = append_entry(reply, "xesam:title", "s", tune.title);
@@ -216,8 +237,8 @@ const sd_bus_vtable player_vtable[] = {
     SD_BUS_METHOD("PlayPause", "", "", key_method, open_to_all),
     SD_BUS_METHOD("Stop", "", "", key_method, open_to_all),
     SD_BUS_METHOD("Play", "", "", key_method, open_to_all),
-    SD_BUS_METHOD("Seek", "x", "", ignored_method, open_to_all),
-    SD_BUS_METHOD("SetPosition", "ox", "", ignored_method, open_to_all),
+    SD_BUS_METHOD("Seek", "x", "", seek_method, open_to_all),
+    SD_BUS_METHOD("SetPosition", "ox", "", set_position_method, open_to_all),
     SD_BUS_METHOD("OpenUri", "s", "", open_uri_method, open_to_all),
     SD_BUS_SIGNAL("Seeked", "x", 0),
     SD_BUS_PROPERTY("PlaybackStatus", "s", status_property, 0, changing),
@@ -232,15 +253,14 @@ const sd_bus_vtable player_vtable[] = {
     SD_BUS_PROPERTY("CanPlay", "b", yes, 0, constant),
     // Pause is offered, and stops: the disk has no pause.
     SD_BUS_PROPERTY("CanPause", "b", yes, 0, constant),
-    SD_BUS_PROPERTY("CanSeek", "b", no, 0, constant),
+    SD_BUS_PROPERTY("CanSeek", "b", yes, 0, constant),
     SD_BUS_PROPERTY("CanControl", "b", yes, 0, constant),
     SD_BUS_VTABLE_END,
 };
 
+// The player's own count of the frames it has played; 0 while stopped.
 int64_t Bus::position_us() const {
-  if (!shown.playing) return 0;
-  const int64_t length = static_cast<int64_t>(shown.frames) * microseconds_per_frame;
-  return std::min(monotonic_us() - started_us, length);
+  return shown.playing ? shown.microseconds(shown.position) : 0;
 }
 
 // Takes every record the main thread sent; the last one is what plays now.
@@ -250,8 +270,11 @@ void Bus::take_news() {
   while (read(news, &record, sizeof record) == static_cast<ssize_t>(sizeof record)) latest = record;
   const bool tune_changed = !latest.same_tune(shown);
   const bool status_changed = latest.playing != shown.playing;
-  if (latest.playing && (tune_changed || status_changed)) started_us = monotonic_us();
+  const bool sought = latest.seeks != shown.seeks;
   shown = latest;
+  if (sought)
+    sd_bus_emit_signal(bus, mpris::object_path, mpris::player_interface, "Seeked", "x",
+                       position_us());
   std::vector<char*> changed;
   if (status_changed) changed.push_back(const_cast<char*>("PlaybackStatus"));
   if (tune_changed) changed.push_back(const_cast<char*>("Metadata"));

@@ -31,13 +31,15 @@ class MediaRemote {
   virtual void raise_window() = 0;
   // Plays these files, in this order, as a drop of them on the window does.
   virtual void open_files(std::vector<std::string> paths) = 0;
+  // Seeks in the tune playing: `how` is seek_to or seek_by (platform.h).
+  virtual void seek(uint32_t how, int64_t ms) = 0;
 };
 
 // The disk as a media player on the session bus: the root and player interfaces of
 // MPRIS 2 and the disk's own at /org/mpris/MediaPlayer2, answered on a thread of its
 // own. Its methods press the keys that press the buttons, so they act as the buttons
-// do, and hand files over as a drop; the main thread tells it what plays through a
-// pipe, so the two share no memory.
+// do, hand files over as a drop, and seek; the main thread tells it what plays, and
+// how far, through a pipe, so the two share no memory.
 class MprisService {
  public:
   // Connects to the session bus and takes the disk's name there, or, when another

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -61,6 +62,10 @@ uint32_t key_code(SDL_Keycode key) {
       return key_right;
     case SDLK_b:
       return key_b;
+    case SDLK_j:
+      return key_j;
+    case SDLK_l:
+      return key_l;
     case SDLK_m:
       return key_m;
     case SDLK_v:
@@ -82,19 +87,22 @@ uint32_t key_code(SDL_Keycode key) {
   }
 }
 
-// The codes of the remote events that raise the window and that hand files over;
-// every other code is a key.
+// The codes of the remote events that raise the window, that hand files over and
+// that seek to or by the milliseconds in their second datum; every other code is a key.
 constexpr Sint32 raise_code = -1;
 constexpr Sint32 open_files_code = -2;
+constexpr Sint32 seek_to_code = -3;
+constexpr Sint32 seek_by_code = -4;
 
 using PathList = std::vector<std::string>;
 
 // False when the queue did not take the event.
-bool push_remote_event(Uint32 type, Sint32 code, PathList* paths = nullptr) {
+bool push_remote_event(Uint32 type, Sint32 code, PathList* paths = nullptr, intptr_t ms = 0) {
   SDL_Event event{};
   event.user.type = type;
   event.user.code = code;
   event.user.data1 = paths;
+  event.user.data2 = reinterpret_cast<void*>(ms);
   return SDL_PushEvent(&event) > 0;
 }
 
@@ -193,6 +201,12 @@ bool SdlPlatform::translate_remote(const SDL_UserEvent& event, Message& message)
     message = {MessageKind::files_dropped, 0, 0};
     return true;
   }
+  if (event.code == seek_to_code || event.code == seek_by_code) {
+    const auto ms = static_cast<int32_t>(reinterpret_cast<intptr_t>(event.data2));
+    message = {MessageKind::seek, event.code == seek_to_code ? seek_to : seek_by,
+               static_cast<uint32_t>(ms)};
+    return true;
+  }
   if (event.code != raise_code) {
     message = {MessageKind::key_down, static_cast<uint32_t>(event.code), 0};
     return true;
@@ -216,6 +230,13 @@ void SdlPlatform::raise_window() {
 void SdlPlatform::open_files(std::vector<std::string> paths) {
   auto* handed = new PathList(std::move(paths));
   if (!push_remote_event(remote_event_, open_files_code, handed)) delete handed;
+}
+
+// Within the 32 bits a message carries: some 24 days either way.
+void SdlPlatform::seek(uint32_t how, int64_t ms) {
+  const int64_t bounded = std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX);
+  push_remote_event(remote_event_, how == seek_to ? seek_to_code : seek_by_code, nullptr,
+                    static_cast<intptr_t>(bounded));
 }
 
 // A restore the window system has reported but the loop has not yet read: its

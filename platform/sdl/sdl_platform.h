@@ -50,6 +50,7 @@ class SdlPlatform : public Platform, public MediaRemote {
   void press_key(uint32_t key) override;
   void raise_window() override;
   void open_files(std::vector<std::string> paths) override;
+  void seek(uint32_t how, int64_t ms) override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
 

@@ -7,7 +7,10 @@ mergeInto(LibraryManager.library, {
   $VolmiraWeb__deps: ['$FS', 'malloc', 'free'],
   $VolmiraWeb: {
     // Message kinds as the platform numbers them (static_assert in web_platform.cpp).
-    kind: {close: 1, activate: 2, keyDown: 3, mouseMove: 4, buttonDown: 5, buttonUp: 6},
+    kind: {close: 1, activate: 2, keyDown: 3, mouseMove: 4, buttonDown: 5, buttonUp: 6, seek: 10},
+    // How a seek counts its milliseconds: from the tune's start, or from where it plays.
+    seek: {to: 0, by: 1},
+    seekOffsetS: 10,  // the media controls' step when they name none
     // Key codes the media controls press, as the platform names them.
     key: {play: 0x58, stop: 0xB2, previous: 0xB1, next: 0xB0},
     // While the tab is hidden nothing is seen: the loop turns only at every report
@@ -213,14 +216,22 @@ mergeInto(LibraryManager.library, {
       listen(window, 'focus', function() { VolmiraWeb.input(kind.activate, 1, 0); });
       listen(window, 'resize', Module.page.fit);
     },
-    // The media controls of the browser and the system press the disk's buttons.
+    // The media controls of the browser and the system press the disk's buttons and
+    // seek in the tune.
     listenToMediaControls: function() {
       const key = VolmiraWeb.key;
       const actions = {play: key.play, pause: key.stop, stop: key.stop, previoustrack: key.previous, nexttrack: key.next};
-      Module.page.setMediaActions(function(action) {
+      const seek = VolmiraWeb.seek, step = details => details.seekOffset || VolmiraWeb.seekOffsetS;
+      const seeks = {seekto: details => [seek.to, details.seekTime], seekforward: details => [seek.by, step(details)],
+                     seekbackward: details => [seek.by, -step(details)]};
+      Module.page.setMediaActions(function(action, details) {
+        if (seeks[action]) {
+          const [how, seconds] = seeks[action](details);
+          return VolmiraWeb.input(VolmiraWeb.kind.seek, how, Math.round(seconds * 1000) | 0);
+        }
         if (action === 'play') VolmiraWeb.startSound();
         VolmiraWeb.input(VolmiraWeb.kind.keyDown, actions[action], 0);
-      }, Object.keys(actions));
+      }, Object.keys(actions).concat(Object.keys(seeks)));
     },
     // The first click or key starts the sound; that click is no press on the disk.
     startSound: function() {
@@ -410,11 +421,12 @@ mergeInto(LibraryManager.library, {
     Module.page.message(UTF8ToString(caption), UTF8ToString(text), true);
   },
 
-  // The tune now loaded and whether it plays: the tab's title and the media
-  // controls name it from its two information lines.
+  // The tune now loaded, whether it plays, its length and where it plays: the tab's
+  // title and the media controls name it from its two information lines and show
+  // how far it has played.
   volmira_web_announce_tune__deps: ['$VolmiraWeb'],
-  volmira_web_announce_tune: function(title, credit, playing) {
-    Module.page.announceTune(UTF8ToString(title), UTF8ToString(credit), playing);
+  volmira_web_announce_tune: function(title, credit, playing, length, position) {
+    Module.page.announceTune(UTF8ToString(title), UTF8ToString(credit), playing, length, position);
   },
 
   // Opens Web Audio; false, with the reason shown, when the disk has to go silent.

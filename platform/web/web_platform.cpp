@@ -12,7 +12,8 @@ void volmira_web_create_canvas(const char* title, int32_t width, int32_t height)
 void volmira_web_present(const uint32_t* canvas_bytes);
 void volmira_web_hand_snapshot(uint32_t frame, const uint32_t* canvas_bytes);
 bool volmira_web_page_hidden();
-void volmira_web_announce_tune(const char* title, const char* credit, bool playing);
+void volmira_web_announce_tune(const char* title, const char* credit, bool playing, double length_s,
+                               double position_s);
 void volmira_web_dispatch_mouse(bool down, int32_t x, int32_t y);
 void volmira_web_run_turns(bool on_virtual_clock);
 void volmira_web_message_box(const char* text, const char* caption);
@@ -40,6 +41,8 @@ static_assert(static_cast<int>(MessageKind::key_down) == 3);
 static_assert(static_cast<int>(MessageKind::mouse_move) == 4);
 static_assert(static_cast<int>(MessageKind::left_button_down) == 5);
 static_assert(static_cast<int>(MessageKind::left_button_up) == 6);
+static_assert(static_cast<int>(MessageKind::seek) == 10);
+static_assert(seek_to == 0 && seek_by == 1);
 
 }  // namespace
 
@@ -144,8 +147,9 @@ bool WebPlatform::page_hidden() const {
   return volmira_web_page_hidden();
 }
 
-void WebPlatform::announce_tune(const char* title, const char* credit, bool playing) {
-  volmira_web_announce_tune(title, credit, playing);
+void WebPlatform::announce_tune(const char* title, const char* credit, bool playing,
+                                double length_s, double position_s) {
+  volmira_web_announce_tune(title, credit, playing, length_s, position_s);
 }
 
 Point WebPlatform::client_to_screen(Point client) {

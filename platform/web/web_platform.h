@@ -40,9 +40,11 @@ class WebPlatform : public Platform {
   // Whether the page is hidden (another tab in front, a minimised window): then
   // nothing drawn would be seen.
   bool page_hidden() const;
-  // Tells the page the tune now loaded, by its two information lines, and whether
-  // it plays: the tab's title and the media controls show it.
-  void announce_tune(const char* title, const char* credit, bool playing);
+  // Tells the page the tune now loaded, by its two information lines, whether it
+  // plays, its length and where it plays, in seconds: the tab's title and the media
+  // controls show them.
+  void announce_tune(const char* title, const char* credit, bool playing, double length_s,
+                     double position_s);
 
   // --- the page's side
   // One turn now, with its paint: a hidden page's or the virtual clock's.

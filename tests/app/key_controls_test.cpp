@@ -189,3 +189,29 @@ TEST(KeysInTheShow, TheKeysActOnTheTransport) {
 
 }  // namespace
 }  // namespace volmira
+
+namespace volmira {
+namespace {
+
+// J and L ask for a seek of 10 s back and on, as a seek message does, with no
+// pressed look; offsets asked for before the transport acts add up, also to a
+// seek to a time.
+TEST_F(KeyControlsTest, JAndLAndSeekMessagesAskForSeeksThatAddUp) {
+  const ControlFlags& flags = app.control_flags;
+  app.handle_message({MessageKind::key_down, key_l});
+  EXPECT_TRUE(flags.seek_pending && flags.seek_relative);
+  EXPECT_EQ(flags.seek_ms, 10000);
+  app.handle_message({MessageKind::key_down, key_j});
+  app.handle_message({MessageKind::key_down, key_j});
+  EXPECT_EQ(flags.seek_ms, -10000);
+  app.handle_message({MessageKind::seek, seek_to, 42000});
+  app.handle_message({MessageKind::seek, seek_by, static_cast<uint32_t>(-2000)});
+  EXPECT_TRUE(flags.seek_pending);
+  EXPECT_FALSE(flags.seek_relative);
+  EXPECT_EQ(flags.seek_ms, 40000);
+  EXPECT_FALSE(flags.press_animating || flags.play_pressed || flags.next_pressed ||
+               flags.prev_pressed || flags.stop_pressed || flags.mode_pressed);
+}
+
+}  // namespace
+}  // namespace volmira

@@ -278,3 +278,56 @@ TEST_F(TransportFixture, AnOfferedListPlaysItsTunesAfterItsNotices) {
 
 }  // namespace
 }  // namespace volmira
+
+namespace volmira {
+namespace {
+
+struct TransportSeek : TransportFixture {
+  void seek(bool relative, int64_t ms) {
+    controls.seek_pending = true;
+    controls.seek_relative = relative;
+    controls.seek_ms = ms;
+    transport.transport_step();
+  }
+};
+
+// At the tune's own rate, from the frame reached or from its start; before the
+// start is the start. The pressed look of a click holds no seek back.
+TEST_F(TransportSeek, SeeksByAndToMillisecondsAtTheTunesRate) {
+  play_frames(100);
+  seek(true, 10000);
+  EXPECT_EQ(player->frame_index, 600u);
+  EXPECT_FALSE(controls.seek_pending);
+  controls.press_animating = true;
+  seek(true, -2500);
+  EXPECT_EQ(player->frame_index, 475u);
+  seek(false, 1000);
+  EXPECT_EQ(player->frame_index, 50u);
+  seek(true, -5000);
+  EXPECT_EQ(player->frame_index, 0u);
+  EXPECT_TRUE(loaded(0));
+  EXPECT_TRUE(playing());
+  EXPECT_EQ(transport.seeks, 4u);
+}
+
+// Past the end it is the next tune's turn, as at the tune's natural end.
+TEST_F(TransportSeek, PastTheEndTheNextTunePlays) {
+  const int64_t length_ms = int64_t{player->frame_count} * 20;
+  seek(false, length_ms);
+  EXPECT_TRUE(loaded(1));
+  EXPECT_EQ(player->frame_index, 0u);
+  EXPECT_TRUE(playing());
+}
+
+// A stopped tune stays stopped where it is, and the seek is forgotten.
+TEST_F(TransportSeek, AStoppedTuneDoesNotSeek) {
+  click_and_hold(&ControlFlags::stop_pressed);
+  seek(false, 5000);
+  EXPECT_TRUE(player->stopped);
+  EXPECT_EQ(player->frame_index, 0u);
+  EXPECT_FALSE(controls.seek_pending);
+  EXPECT_EQ(transport.seeks, 0u);
+}
+
+}  // namespace
+}  // namespace volmira

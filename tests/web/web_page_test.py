@@ -686,6 +686,48 @@ class MediaControls(Page):
         self.assertEqual(self.browser.errors, [])
 
 
+class MediaSeek(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+    # Every position the page gives the media session, in seconds.
+    KEEP_POSITIONS = MediaControls.KEEP_HANDLERS + """window.positions = [];
+      const setPosition = MediaSession.prototype.setPositionState;
+      MediaSession.prototype.setPositionState = function(state) {
+        positions.push(state ? state.position : null);
+        return setPosition.call(this, state);
+      };"""
+
+    def position_after(self, act):
+        count = self.browser.evaluate('positions.length')
+        act()
+        return self.browser.wait_for('positions.length > %d && positions[positions.length - 1]' % count)
+
+    def test_the_media_controls_and_j_and_l_seek_and_the_sound_goes_on_from_there(self):
+        run('volmira-render', '--tune', '114', '--frames', '2000', '--out', os.path.join(self.scratch, 'first.wav'))
+        first = wav_sound(os.path.join(self.scratch, 'first.wav'))
+        self.browser.run_before_page(self.KEEP_POSITIONS)
+        self.open('?record-sound')
+        self.wait_played(10)
+        self.browser.wait_for(PAINTED)
+        self.assertAlmostEqual(self.position_after(
+            lambda: self.browser.evaluate('mediaHandlers.seekto({action: "seekto", seekTime: 30}); true')), 30, delta=0.1)
+        self.wait_played(self.played_frames() + 60)
+        # The last second played is the tune's from some frame after the 30 s, the
+        # 1500th, on: its sound in the render, at a frame's start, past there.
+        played = self.played_frames()
+        last = self.played_sound(played)[-50 * FRAME_BYTES:]
+        at = first.find(last, 1500 * FRAME_BYTES)
+        self.assertTrue(at >= 0 and at % FRAME_BYTES == 0, 'the sound after the seek is not the tune from 30 s on')
+        self.assertLess(at, 1500 * FRAME_BYTES + (played + 10) * FRAME_BYTES)
+        for act, near in [(lambda: self.browser.evaluate('mediaHandlers.seekbackward({action: "seekbackward", seekOffset: 5}); true'), 25),
+                          (lambda: self.browser.evaluate('mediaHandlers.seekforward({action: "seekforward"}); true'), 35),
+                          (lambda: self.browser.press_key('j', 'KeyJ', 0x4A), 25),
+                          (lambda: self.browser.press_key('l', 'KeyL', 0x4C), 35)]:
+            position = self.position_after(act)
+            self.assertGreaterEqual(position, near)
+            self.assertLess(position, near + 3)
+        self.assertEqual(self.browser.errors, [])
+
+
 class HiddenTab(Page):
     flags = ('--autoplay-policy=no-user-gesture-required',)
 
