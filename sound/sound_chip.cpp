@@ -174,11 +174,12 @@ void store_generators(MusicPlayer& chip, const RunningChip& run) {
 }
 
 // One step of the envelope, and the shape's rule when it runs out of 0..31.
+void step_envelope(int32_t& pos, int32_t& step, uint8_t shape) {
+  pos += step;
+  if (pos < 0 || pos > envelope_top) apply_shape_rule(shape, pos, step);
+}
 void step_envelope(RunningChip& run, uint8_t shape) {
-  run.envelope_pos += run.envelope_step;
-  if (run.envelope_pos < 0 || run.envelope_pos > envelope_top) {
-    apply_shape_rule(shape, run.envelope_pos, run.envelope_step);
-  }
+  step_envelope(run.envelope_pos, run.envelope_step, shape);
 }
 
 void pass_tone(Countdown& timer, uint32_t& out, uint32_t ticks) {
@@ -254,13 +255,13 @@ QuietGenerators quiet_generators(const RunningChip& run, const ChannelMix (&mixe
 constexpr uint32_t parked_left = 1u << 31;
 
 // Passes `ticks` ticks at once; returns how often the timer fired.
-uint32_t pass_many(Countdown& countdown, uint32_t ticks) {
+uint64_t pass_many(Countdown& countdown, uint64_t ticks) {
   if (ticks < countdown.left) {
-    countdown.left -= ticks;
+    countdown.left -= static_cast<uint32_t>(ticks);
     return 0;
   }
   ticks -= countdown.left;
-  countdown.left = countdown.every - ticks % countdown.every;
+  countdown.left = countdown.every - static_cast<uint32_t>(ticks % countdown.every);
   return 1 + ticks / countdown.every;
 }
 
@@ -301,12 +302,12 @@ void unpark(RunningChip& run, const QuietGenerators& quiet, const ParkedTimers& 
   }
   // The noise always made its steps as they fell due, and changes of its output only.
   run.noise_timer = saved.noise;
-  const uint32_t noise_steps = pass_many(run.noise_timer, ticks);
+  const auto noise_steps = static_cast<uint32_t>(pass_many(run.noise_timer, ticks));
   run.noise_shift = advance_noise_shift(run.noise_shift, noise_steps - run.noise_steps);
   run.noise_out = noise_output(run.noise_shift);
   if (quiet.envelope) {
     run.envelope_timer = saved.envelope;
-    for (uint32_t fires = pass_many(run.envelope_timer, ticks); fires > 0; --fires) {
+    for (uint64_t fires = pass_many(run.envelope_timer, ticks); fires > 0; --fires) {
       if (run.envelope_step == 0) break;
       step_envelope(run, shape);
     }
@@ -321,17 +322,6 @@ uint32_t level_index(const RunningChip& run, const ChannelMix& mix, int channel)
 
 // --- running generators on without sound, for a seek: each in one step, however
 // many ticks.
-
-// Passes `ticks` ticks at once; returns how often the countdown fired.
-uint64_t skip(Countdown& countdown, uint64_t ticks) {
-  if (ticks < countdown.left) {
-    countdown.left -= static_cast<uint32_t>(ticks);
-    return 0;
-  }
-  const uint64_t after = ticks - countdown.left;
-  countdown.left = countdown.every - static_cast<uint32_t>(after % countdown.every);
-  return 1 + after / countdown.every;
-}
 
 // The noise register's steps are linear on its complement's low 17 bits (the
 // complement feeds back bit 16 XOR bit 13), so k steps are a 17 × 17 matrix over
@@ -408,25 +398,22 @@ void skip_generator(MusicPlayer& chip, int generator, uint64_t ticks) {
   if (ticks == 0) return;
   if (generator < noise_generator) {
     Countdown timer = start_countdown(chip.tone_count[generator], chip.tone_period[generator]);
-    if (skip(timer, ticks) & 1u) chip.tone_out[generator] = ~chip.tone_out[generator];
+    if (pass_many(timer, ticks) & 1u) chip.tone_out[generator] = ~chip.tone_out[generator];
     chip.tone_count[generator] = count_of(timer);
   } else if (generator == noise_generator) {
     Countdown timer = start_countdown(chip.noise_count, chip.noise_period);
-    const uint64_t steps = skip(timer, ticks);
+    const uint64_t steps = pass_many(timer, ticks);
     chip.noise_count = count_of(timer);
     if (steps == 0) return;
     chip.noise_shift = skip_noise_shift(chip.noise_shift, steps);
     chip.noise_out = noise_output(chip.noise_shift);
   } else {
     Countdown timer = start_countdown(chip.envelope_count, chip.envelope_period);
-    const uint32_t steps = equivalent_envelope_steps(skip(timer, ticks));
+    const uint32_t steps = equivalent_envelope_steps(pass_many(timer, ticks));
     chip.envelope_count = count_of(timer);
     const uint8_t shape = stored(chip, shape_register) & 0x0F;
     for (uint32_t step = 0; step < steps; ++step) {
-      chip.envelope_pos += chip.envelope_step;
-      if (chip.envelope_pos < 0 || chip.envelope_pos > envelope_top) {
-        apply_shape_rule(shape, chip.envelope_pos, chip.envelope_step);
-      }
+      step_envelope(chip.envelope_pos, chip.envelope_step, shape);
     }
   }
 }
