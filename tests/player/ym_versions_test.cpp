@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/import/tune_file.h"
@@ -75,6 +76,20 @@ TEST(YmVersions, YmThreeBEndsWithItsLoopFrame) {
   EXPECT_EQ(tune.loop_frame, 0u);
   const std::vector<uint8_t> cut = bytes_of("YM3b\x01\x02");
   EXPECT_STREQ(read_ym(cut.data(), cut.size(), tune), "YM3b file without its loop frame");
+}
+
+// A YM5's loop frame is one of its frames, or the tune loops from its start: one
+// equal to the frame count is none.
+TEST(YmVersions, AYmFiveLoopsFromAFrameOfItsOwn) {
+  YmFile ym;
+  ym.frames.assign(4, YmFrame{});
+  for (const auto& [loop, kept] : {std::pair{3u, 3u}, std::pair{4u, 0u}, std::pair{9u, 0u}}) {
+    ym.loop = loop;
+    const std::vector<uint8_t> file = ym_bytes(ym);
+    TuneRecording tune;
+    ASSERT_EQ(read_ym(file.data(), file.size(), tune), nullptr);
+    EXPECT_EQ(tune.loop_frame, kept) << "loop " << loop;
+  }
 }
 
 // YM4: "LeOnArD!", frames, attributes, a 32-bit digidrum count and the loop frame;

@@ -282,6 +282,22 @@ TEST_F(TransportFixture, AnOfferedListPlaysItsTunesAfterItsNotices) {
 namespace volmira {
 namespace {
 
+// A second list's notices show as the first's did, before its tune's lines.
+TEST_F(TransportFixture, ASecondListShowsItsNoticesToo) {
+  for (size_t i = 0; i < slider.small_font.size(); ++i)
+    slider.small_font[i] = static_cast<uint32_t>(i);
+  for (const char* notice : {"first.ym: empty file", "second.ym: empty file"}) {
+    auto list = std::make_unique<TuneList>();
+    list->tunes.push_back(std::make_unique<RecordedTune>(
+        tune_recording(tune_bytes("One", "A", repeated(TuneFrame{}, 300)).data())));
+    list->notices = {{notice, ""}};
+    transport.offer_tune_list(std::move(list));
+    transport.transport_step();
+    EXPECT_EQ(slider.title_line, title_line_of(slider, notice));
+    EXPECT_NE(slider.title_line, title_line_of(slider, "One"));
+  }
+}
+
 struct TransportSeek : TransportFixture {
   void seek(bool relative, int64_t ms) {
     controls.seek_pending = true;
