@@ -68,7 +68,7 @@ void switch_mode(MusicPlayer& player, bool stereo) {
 
 // One of the main thread's operations on the player, chosen by `pick`.
 void operate(MusicPlayer& player, const Fixture& tunes, uint32_t pick) {
-  switch (pick % 7) {
+  switch (pick % 8) {
     case 0:
       player.stop();
       break;
@@ -89,6 +89,9 @@ void operate(MusicPlayer& player, const Fixture& tunes, uint32_t pick) {
       break;
     case 6:
       switch_mode(player, true);
+      break;
+    case 7:  // a seek, which replays the tune up to the frame while the thread waits
+      player.seek_to_frame(pick / 8 % 20);
       break;
   }
 }
