@@ -72,6 +72,17 @@ TEST(TuneEnding, TimesTheTailAfterTheLastHeardFrameAndFindsTheLoudestCut) {
   EXPECT_EQ(early.loudest_cut_frame, -1);
 }
 
+// A cut into the very last frame, and a fall in the last 100 ms, are found too.
+TEST(TuneEnding, FindsACutAndAFallUpToTheLastFrame) {
+  const EndingFigures cut =
+      measure_ending(joined(level_run(-26, 299), std::vector<double>{silent_frame_db}));
+  EXPECT_EQ(cut.loudest_cut_frame, 298);
+  EXPECT_EQ(cut.trailing_silent_frames, 1);
+  const EndingFigures fall = measure_ending(joined(level_run(-26, 295), level_run(-56, 5)));
+  EXPECT_EQ(fall.steepest_fall_frame, 290);
+  EXPECT_NEAR(fall.steepest_fall_db, 30, 0.01);
+}
+
 // One second of one chip channel's square wave at `hz` (period rounded).
 std::vector<uint8_t> square_tune(double hz) {
   RegisterValues frame{};
