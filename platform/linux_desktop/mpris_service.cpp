@@ -46,6 +46,7 @@ struct Bus {
   MediaRemote* remote = nullptr;
   int news = -1;  // the pipe's reading end, non-blocking
   NowPlaying shown;
+  int64_t shown_at_us = 0;  // when the news shown came
 
   void run();
   void take_news();
@@ -82,6 +83,8 @@ int key_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
 }
 
 constexpr int64_t microseconds_per_ms = 1000;
+// How often the bus's thread hears of a tune that only plays on.
+constexpr int64_t position_news_us = 250000;
 
 int seek_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
   int64_t offset_us = 0;
@@ -258,9 +261,12 @@ const sd_bus_vtable player_vtable[] = {
     SD_BUS_VTABLE_END,
 };
 
-// The player's own count of the frames it has played; 0 while stopped.
+// The player's own count of the frames it had played at the last news, and the
+// time since; 0 while stopped.
 int64_t Bus::position_us() const {
-  return shown.playing ? shown.microseconds(shown.position) : 0;
+  if (!shown.playing) return 0;
+  return std::min(shown.microseconds(shown.position) + monotonic_us() - shown_at_us,
+                  shown.microseconds(shown.frames));
 }
 
 // Takes every record the main thread sent; the last one is what plays now.
@@ -272,6 +278,7 @@ void Bus::take_news() {
   const bool status_changed = latest.playing != shown.playing;
   const bool sought = latest.seeks != shown.seeks;
   shown = latest;
+  shown_at_us = monotonic_us();
   if (sought)
     sd_bus_emit_signal(bus, mpris::object_path, mpris::player_interface, "Seeked", "x",
                        position_us());
@@ -354,8 +361,13 @@ MprisService* MprisService::start(MediaRemote& remote) {
 void MprisService::follow(const NowPlayingSource& source) {
   source.read(reading_);
   if (reading_ == sent_) return;
+  const bool plays_on = reading_.playing && sent_.playing && reading_.seeks == sent_.seeks &&
+                        reading_.same_tune(sent_);
+  const int64_t now_us = monotonic_us();
+  if (plays_on && now_us - sent_at_us_ < position_news_us) return;
   if (write(news_pipe_, &reading_, sizeof reading_) == static_cast<ssize_t>(sizeof reading_)) {
     sent_ = reading_;
+    sent_at_us_ = now_us;
   }
 }
 

@@ -48,7 +48,8 @@ class MprisService {
   static MprisService* start(MediaRemote& remote);
 
   // On the main thread: reads what plays and, when it has changed, tells the bus's
-  // thread, which signals the change. Never waits.
+  // thread, which signals the change; a tune that only plays on is told of a few
+  // times a second, the bus's thread counting on by its clock between. Never waits.
   void follow(const NowPlayingSource& source);
 
  private:
@@ -57,6 +58,7 @@ class MprisService {
   int news_pipe_;
   NowPlaying sent_;
   NowPlaying reading_;
+  int64_t sent_at_us_ = 0;
 };
 
 }  // namespace volmira
