@@ -24,13 +24,35 @@ class Probe : public AyPortWrites {
   bool wrote = false;
 };
 
-bool writes_the_chip(AyMachine& machine, const uint8_t* file, const AySong& song,
-                     const AyTiming& timing) {
-  machine.start(file, song, timing);
-  Probe probe;
-  for (uint32_t f = 0; f < ay_silence_frames && !probe.wrote; ++f) machine.run_frame(probe);
-  return probe.wrote;
-}
+// Tries the songs of a file, within the frames the file is given for it.
+class SongTrial {
+ public:
+  explicit SongTrial(const uint8_t* file) : file_(file) {}
+
+  bool used_up() const { return frames_left_ == 0; }
+
+  enum class Outcome : uint8_t { writes, silent, cut_short };
+
+  // Whether the song writes the chip in its first ay_silence_frames frames at
+  // `timing`, or ran out of the file's time before it could tell.
+  Outcome run(const AySong& song, const AyTiming& timing) {
+    machine.start(file_, song, timing);
+    Probe probe;
+    uint32_t f = 0;
+    for (; f < ay_silence_frames && frames_left_ > 0 && !probe.wrote; ++f) {
+      machine.run_frame(probe);
+      --frames_left_;
+    }
+    if (probe.wrote) return Outcome::writes;
+    return f == ay_silence_frames ? Outcome::silent : Outcome::cut_short;
+  }
+
+  AyMachine machine;
+
+ private:
+  const uint8_t* file_;
+  uint32_t frames_left_ = ay_trial_frames;
+};
 
 }  // namespace
 
@@ -97,19 +119,24 @@ const char* read_ay(const uint8_t* data, size_t size, std::vector<std::unique_pt
   AyFile file;
   if (const char* problem = read_ay_file(data, size, file)) return problem;
   const auto bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
-  AyMachine machine;
+  SongTrial trial(bytes->data());
   songs.clear();
   for (size_t s = 0; s < file.songs.size(); ++s) {
     AySong& song = file.songs[s];
-    bool writes = writes_the_chip(machine, bytes->data(), song, zx_spectrum_128_timing);
-    // Code that writes the CPC's ports and not the Spectrum's is run as the CPC's.
-    const bool cpc = machine.wrote_cpc_ports() && !machine.wrote_zx_ports();
-    if (cpc) writes = writes_the_chip(machine, bytes->data(), song, amstrad_cpc_timing);
-    if (!writes) {
-      skipped.push_back({song.name.empty() ? "song " + std::to_string(s + 1) : song.name,
-                         machine.played_beeper() ? "it plays the beeper, which is not emulated"
-                                                 : "its code writes no sound register"});
-      continue;
+    bool cpc = false;
+    // Once the file's time for trying is used up, its further songs are taken untried.
+    if (!trial.used_up()) {
+      SongTrial::Outcome outcome = trial.run(song, zx_spectrum_128_timing);
+      // Code that writes the CPC's ports and not the Spectrum's is run as the CPC's.
+      cpc = trial.machine.wrote_cpc_ports() && !trial.machine.wrote_zx_ports();
+      if (cpc) outcome = trial.run(song, amstrad_cpc_timing);
+      if (outcome == SongTrial::Outcome::silent) {
+        skipped.push_back({song.name.empty() ? "song " + std::to_string(s + 1) : song.name,
+                           trial.machine.played_beeper()
+                               ? "it plays the beeper, which is not emulated"
+                               : "its code writes no sound register"});
+        continue;
+      }
     }
     auto tune = std::make_unique<AySongTune>(bytes, song,
                                              cpc ? amstrad_cpc_timing : zx_spectrum_128_timing);

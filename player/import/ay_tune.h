@@ -19,6 +19,9 @@ constexpr uint32_t ay_unknown_length_frames = 3 * 60 * 50;
 constexpr uint32_t ay_unknown_length_fade_frames = 5 * 50;
 // A song whose code writes no chip register in its first frames is taken for broken.
 constexpr uint32_t ay_silence_frames = 10 * 50;
+// The frames of Z80 code a file's songs are tried for in all, which bounds the time
+// a file of many songs that write nothing takes to read: 0.2 s or so.
+constexpr uint32_t ay_trial_frames = 4 * ay_silence_frames;
 
 // One song of an AY file played as the chip's tune: its Z80 runs one frame each
 // time the player asks for one, on the audio thread, and every chip write goes to
@@ -57,8 +60,9 @@ struct AySkipped {
 // Each song's first ay_silence_frames frames are run once here: a song that writes
 // no chip register in them is left out, named in `skipped` (as a beeper song when
 // it moved the Spectrum's beeper, which is not emulated), and the ports it
-// writes tell a CPC song from a ZX Spectrum one. Returns why the file cannot be
-// played at all, or null.
+// writes tell a CPC song from a ZX Spectrum one. Once a file's songs have been run
+// for ay_trial_frames in all, the rest are taken untried, as ZX Spectrum songs. Returns why the
+// file cannot be played at all, or null.
 const char* read_ay(const uint8_t* data, size_t size, std::vector<std::unique_ptr<ChipTune>>& songs,
                     std::vector<AySkipped>& skipped);
 

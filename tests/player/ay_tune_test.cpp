@@ -9,6 +9,7 @@
 #include "player/chip_tune_recording.h"
 #include "player/import/tune_file.h"
 #include "tests/support/ay_bytes.h"
+#include "tests/support/heap_counting.h"
 
 namespace volmira {
 namespace {
@@ -73,6 +74,15 @@ class WriteLog : public ChipBus {
   std::vector<BusWrite> writes;
 };
 
+// Takes the writes without keeping them.
+class Register8Bus : public ChipBus {
+ public:
+  void write(uint32_t, uint8_t reg, uint8_t value) override {
+    if (reg == 8) last = value;
+  }
+  int last = -1;
+};
+
 // The writes of each of a song's first `frames` frames (all of them when 0).
 std::vector<std::vector<BusWrite>> frames_of(ChipTune& song, uint32_t frames = 0) {
   std::vector<std::vector<BusWrite>> out;
@@ -119,6 +129,18 @@ TEST(AyTune, EachSongPlaysItsLengthThenFadesItsAmplitudesAtTheirTimes) {
   EXPECT_EQ(frames_of(song), expected);
   // Frame 0 again starts the song again.
   EXPECT_EQ(frames_of(song), expected);
+}
+
+// The audio thread plays the song: no frame allocates, the first (which sets the
+// machine up again) and the fading ones included.
+TEST(AyTune, PlayingAFrameAllocatesNothing) {
+  Played out = played(file_of({writing(8, 15, 4, 4)}));
+  ASSERT_EQ(out.problem, nullptr);
+  ChipTune& song = *out.songs.at(0);
+  Register8Bus bus;
+  for (uint32_t f = 0; f < song.frame_count; ++f) {
+    EXPECT_EQ(allocations_in([&] { song.write_frame(f, bus); }), 0u) << f;
+  }
 }
 
 TEST(AyTune, AnEnvelopedChannelFadesAsIfAtFullVolume) {
@@ -182,6 +204,22 @@ TEST(AyTune, ASongThatNeverWritesTheChipIsSkippedWithItsName) {
   Played none = played(file_of({silent("Quiet")}));
   ASSERT_NE(none.problem, nullptr);
   EXPECT_EQ(std::string(none.problem), "no song of the AY file writes the sound chip");
+}
+
+// Trying the songs of a file that write nothing is bounded: once the file's songs
+// have run ay_trial_frames in all, the rest are taken untried.
+TEST(AyTune, AFileIsTriedForABoundedTime) {
+  std::vector<AyTestSong> songs;
+  for (int s = 0; s < 6; ++s) songs.push_back(silent("Quiet " + std::to_string(s + 1)));
+  songs.push_back(writing(8, 3, 2, 0, "Loud"));
+  Played out = played(file_of(songs));
+  ASSERT_EQ(out.problem, nullptr);
+  ASSERT_EQ(ay_trial_frames, 4 * ay_silence_frames);
+  ASSERT_EQ(out.skipped.size(), 4u);
+  EXPECT_EQ(out.skipped.back().name, "Quiet 4");
+  ASSERT_EQ(out.songs.size(), 3u);
+  EXPECT_EQ(out.songs[0]->title, "Quiet 5");
+  EXPECT_EQ(out.songs[2]->title, "Loud");
 }
 
 TEST(AyTune, ABeeperSongIsSkippedAsOne) {
