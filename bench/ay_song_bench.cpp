@@ -6,7 +6,9 @@
 
 #include "player/import/ay_tune.h"
 #include "player/recorded_tune.h"
+#include "sound/music_player.h"
 #include "tests/support/ay_bytes.h"
+#include "tests/support/fake_sound_device.h"
 
 namespace volmira {
 namespace {
@@ -22,9 +24,9 @@ class NullBus : public ChipBus {
 // A song of a typical player's weight: each interrupt about 10000 T-states of work
 // (three DJNZ loops of 256), then all 14 registers written from a table, whose
 // first byte it then steps on.
-std::vector<uint8_t> working_song() {
+std::vector<uint8_t> working_song(uint16_t length = 9000) {
   AyTestSong song;
-  song.length = 9000;
+  song.length = length;
   song.init = 0x8000;
   song.interrupt = 0x8001;
   std::vector<uint8_t> code = {0xc9};
@@ -59,6 +61,21 @@ void BM_AySongFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AySongFrame)->Unit(benchmark::kMicrosecond);
+
+// A seek to the end of 10 minutes of such a song: its Z80 runs every frame before,
+// without sound, as it would have played them.
+void BM_SeekToTheEndOfTenMinutesOfAnAySong(benchmark::State& state) {
+  constexpr uint16_t ten_minutes = 30000;
+  const std::vector<uint8_t> bytes = working_song(ten_minutes);
+  std::vector<std::unique_ptr<ChipTune>> songs;
+  std::vector<AySkipped> skipped;
+  read_ay(bytes.data(), bytes.size(), songs, skipped);
+  FakeSoundDevice device;
+  auto player = std::make_unique<MusicPlayer>(device);
+  player->load_chip_tune(*songs.at(0));
+  for (auto _ : state) player->seek_to_frame(ten_minutes - 1);
+}
+BENCHMARK(BM_SeekToTheEndOfTenMinutesOfAnAySong)->Unit(benchmark::kMillisecond);
 
 // The same share for a register recording, as a YM file plays.
 void BM_RecordedTuneFrame(benchmark::State& state) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "player/ay_file.h"
 #include "player/chip_tune_recording.h"
 #include "player/import/tune_file.h"
+#include "sound/music_player.h"
 #include "tests/support/ay_bytes.h"
+#include "tests/support/fake_sound_device.h"
 #include "tests/support/heap_counting.h"
 
 namespace volmira {
@@ -304,6 +308,60 @@ TEST(AyFile, BlocksAreCutToTheFileAndToMemory) {
   const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 20);
   ASSERT_EQ(read_ay_file(cut.data(), cut.size(), file), nullptr);
   EXPECT_EQ(file.songs[0].blocks[1].length, 12u);
+}
+
+}  // namespace
+}  // namespace volmira
+
+namespace volmira {
+namespace {
+
+std::vector<uint8_t> sound_of(const FakeSoundDevice& device) {
+  std::vector<uint8_t> bytes;
+  for (const auto& buffer : device.written) bytes.insert(bytes.end(), buffer.begin(), buffer.end());
+  return bytes;
+}
+
+// A seek in a song replays its Z80 from the start without sound, so what sounds from
+// there is what a play from the start gives: here a tone whose period the code
+// counts up every frame in its own memory.
+TEST(AyTune, ASeekRerunsTheCodeSilentlyAndSoundsAsAPlayFromTheStart) {
+  AyTestSong song;
+  song.name = "Counting";
+  song.length = 300;
+  song.init = 0x8000;
+  song.interrupt = 0x8100;
+  song.blocks.push_back({0x8000, {0xaf, 0x32, 0x00, 0x90,                    // counter = 0
+                                  0x01, 0xfd, 0xff, 0x3e, 0x07, 0xed, 0x79,  // mixer: tone A
+                                  0x06, 0xbf, 0x3e, 0x3e, 0xed, 0x79,        //
+                                  0x06, 0xff, 0x3e, 0x08, 0xed, 0x79,        // A at volume 15
+                                  0x06, 0xbf, 0x3e, 0x0f, 0xed, 0x79, 0xc9}});
+  song.blocks.push_back({0x8100, {0x3a, 0x00, 0x90, 0x3c, 0x32, 0x00, 0x90,  // ++counter
+                                  0x01, 0xfd, 0xff, 0x3e, 0x00, 0xed, 0x79,  // register 0
+                                  0x06, 0xbf, 0x3a, 0x00, 0x90, 0xed, 0x79, 0xc9}});
+  Played file = played(file_of({song}));
+  ASSERT_EQ(file.problem, nullptr);
+  ASSERT_EQ(file.songs.size(), 1u);
+  ChipTune& tune = *file.songs[0];
+  FakeSoundDevice whole_device;
+  auto whole = std::make_unique<MusicPlayer>(whole_device);
+  whole->load_chip_tune(tune);
+  while (!whole->finished) whole->play_frame();
+  const std::vector<uint8_t> from_start = sound_of(whole_device);
+
+  FakeSoundDevice seeking_device;
+  auto seeking = std::make_unique<MusicPlayer>(seeking_device);
+  seeking->load_chip_tune(tune);
+  for (int frame = 0; frame < 20; ++frame) seeking->play_frame();
+  seeking_device.written.clear();
+  seeking->seek_to_frame(200);
+  while (!seeking->finished) seeking->play_frame();
+  const std::vector<uint8_t> after_seek = sound_of(seeking_device);
+  ASSERT_LT(after_seek.size(), from_start.size());
+  EXPECT_TRUE(std::equal(after_seek.begin(), after_seek.end(),
+                         from_start.end() - static_cast<std::ptrdiff_t>(after_seek.size())));
+  EXPECT_FALSE(std::equal(after_seek.begin(), after_seek.end(), from_start.begin()))
+      << "the sound after the seek is the song's start";
 }
 
 }  // namespace
