@@ -24,6 +24,8 @@ class Probe : public AyPortWrites {
   bool wrote = false;
 };
 
+constexpr uint32_t beeper_frames = 50;
+
 // Tries the songs of a file, within the frames the file is given for it.
 class SongTrial {
  public:
@@ -38,13 +40,16 @@ class SongTrial {
   Outcome run(const AySong& song, const AyTiming& timing) {
     machine.start(file_, song, timing);
     Probe probe;
-    uint32_t f = 0;
-    for (; f < ay_silence_frames && frames_left_ > 0 && !probe.wrote; ++f) {
+    for (uint32_t f = 0; f < ay_silence_frames; ++f) {
+      // A song that plays the beeper for a second without a chip write is a beeper
+      // song: told so early, it leaves the file's time to the others.
+      if (f == beeper_frames && machine.played_beeper()) return Outcome::silent;
+      if (frames_left_ == 0) return Outcome::cut_short;
       machine.run_frame(probe);
       --frames_left_;
+      if (probe.wrote) return Outcome::writes;
     }
-    if (probe.wrote) return Outcome::writes;
-    return f == ay_silence_frames ? Outcome::silent : Outcome::cut_short;
+    return Outcome::silent;
   }
 
   AyMachine machine;
