@@ -18,8 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t line_chars = 32;
-// The largest file read: far beyond any tune file, well within memory.
-constexpr uintmax_t largest_file_bytes = uintmax_t{64} << 20;
+// The largest file read: the largest YM file taken in (ym_largest_file_bytes) and
+// room for an archive's headers. With what reading it allocates besides, no file
+// makes the disk hold more than 64 MiB.
+constexpr uintmax_t largest_file_bytes = uintmax_t{20} << 20;
 // Enough bytes to tell a tune file by its start: an STC module, which has no magic,
 // is told by its layout, all within its first 64 KiB.
 constexpr size_t sniffed_bytes = 65536;
@@ -39,11 +41,12 @@ const char* read_whole_file(const fs::path& path, std::vector<uint8_t>& bytes) {
   std::error_code error;
   const uintmax_t size = fs::file_size(path, error);
   if (error) return "cannot read the file";
-  if (size > largest_file_bytes) return "larger than 64 MiB, not a tune file";
+  if (size > largest_file_bytes) return "larger than 20 MiB, not a tune file";
   std::ifstream in(path, std::ios::binary);
   if (!in) return "cannot read the file";
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return "cannot read the file";
+  bytes.resize(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (in.gcount() != static_cast<std::streamsize>(size)) return "cannot read the file";
   return nullptr;
 }
 

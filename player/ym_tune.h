@@ -19,14 +19,16 @@ namespace volmira {
 // as in the tune. The chip plays a file at the clock and frame rate it names. MIX
 // and YMT files hold samples, not chip registers, and are refused.
 
-// The largest unpacked YM file taken in: the 16 registers of the most frames a
-// recording holds, and 2 MiB for the header, texts and digidrum samples.
-constexpr size_t ym_largest_file_bytes = 16 * recording_max_frames + (size_t{2} << 20);
-
-// The most digidrums a YM file may hold, and the most bytes of samples in all: a
-// drum is named by 5 bits, and the samples of the largest file taken in fit.
+// The most digidrums a YM file may hold, and the most bytes of samples in all (a
+// drum is named by 5 bits).
 constexpr uint32_t ym_most_digidrums = 256;
 constexpr size_t ym_most_digidrum_bytes = size_t{2} << 20;
+
+// The largest unpacked YM file taken in: the 16 registers of the most frames a
+// recording holds, the most digidrum samples, and 64 KiB for the header, the extra
+// data and the texts.
+constexpr size_t ym_largest_file_bytes =
+    16 * recording_max_frames + ym_most_digidrum_bytes + (size_t{64} << 10);
 
 // True when the bytes start like a YM file of any version, MIX and YMT included.
 bool looks_like_ym(const uint8_t* data, size_t size);

@@ -93,15 +93,18 @@ TEST(TuneImportLimits, AnLhaMemberOfTheLargestSizeUnpacksAndOneByteMoreIsRefused
   YmFile ym = numbered_ym(recording_max_frames, true);
   const size_t without_extra = ym_bytes(ym).size();
   ASSERT_LT(without_extra, ym_largest_file_bytes);
-  // A digidrum fills the file up to the size: its own size takes 4 bytes.
-  ym.digidrums = {std::vector<uint8_t>(ym_largest_file_bytes - without_extra - 4, 0)};
+  // The largest digidrum (its size takes 4 bytes more) and extra data fill the file
+  // up to the size.
+  ym.digidrums = {std::vector<uint8_t>(ym_most_digidrum_bytes, 0)};
+  ym.extra.assign(ym_largest_file_bytes - without_extra - 4 - ym_most_digidrum_bytes, 0);
+  ASSERT_LT(ym.extra.size(), 65535u);
   const std::vector<uint8_t> largest = ym_bytes(ym);
   ASSERT_EQ(largest.size(), ym_largest_file_bytes);
   TuneFile file;
   ASSERT_EQ(read_tune_file(lha_stored("a.ym", largest), file), nullptr);
   expect_first_frames_kept(file.recording);
 
-  ym.digidrums[0].push_back(0);
+  ym.extra.push_back(0);
   const char* problem = read_tune_file(lha_stored("a.ym", ym_bytes(ym)), file);
   ASSERT_NE(problem, nullptr);
   EXPECT_STREQ(problem, "LHA member would unpack to more than a tune holds");

@@ -165,5 +165,38 @@ TEST(YmVersions, SampleFormatsAndUnknownVersionsAreRefusedWithTheirReason) {
   }
 }
 
+// The most digidrums and the most sample bytes are taken; one drum or one byte more
+// is refused before any is kept.
+TEST(YmLimits, TheMostDigidrumsAndSampleBytesAreTakenAndOneMoreIsRefused) {
+  struct Case {
+    std::vector<std::vector<uint8_t>> drums;
+    const char* problem;
+  };
+  const std::vector<uint8_t> half(ym_most_digidrum_bytes / 2, 1);
+  const Case cases[] = {
+      {std::vector<std::vector<uint8_t>>(ym_most_digidrums, {1}), nullptr},
+      {std::vector<std::vector<uint8_t>>(ym_most_digidrums + 1, {1}),
+       "YM file of more than 256 digidrums"},
+      {{half, half}, nullptr},
+      {{half, half, {1}}, "YM digidrums of more than 2 MiB in all"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drums.size());
+    YmFile ym;
+    ym.magic = "YM6!";
+    ym.frames.assign(2, YmFrame{});
+    ym.digidrums = c.drums;
+    const std::vector<uint8_t> file = ym_bytes(ym);
+    TuneRecording tune;
+    const char* problem = read_ym(file.data(), file.size(), tune);
+    if (c.problem) {
+      EXPECT_STREQ(problem, c.problem);
+    } else {
+      EXPECT_EQ(problem, nullptr) << problem;
+      EXPECT_EQ(tune.effects.digidrums.size(), c.drums.size());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace volmira

@@ -15,6 +15,7 @@ namespace {
 
 thread_local bool counting = false;
 thread_local uint64_t counted = 0;
+thread_local uint64_t counted_bytes = 0;
 
 }  // namespace
 
@@ -26,8 +27,10 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 
 namespace {
 
-void count_allocation(const volatile void*, std::size_t) {
-  if (counting) ++counted;
+void count_allocation(const volatile void*, std::size_t size) {
+  if (!counting) return;
+  ++counted;
+  counted_bytes += size;
 }
 void ignore_release(const volatile void*) {}  // the sanitizer takes both hooks or none
 
@@ -41,7 +44,10 @@ void ignore_release(const volatile void*) {}  // the sanitizer takes both hooks 
 namespace {
 
 void* allocate(std::size_t size) {
-  if (counting) ++counted;
+  if (counting) {
+    ++counted;
+    counted_bytes += size;
+  }
   if (void* memory = std::malloc(size ? size : 1)) return memory;
   throw std::bad_alloc();
 }
@@ -73,7 +79,12 @@ namespace volmira {
 
 void start_heap_counting() {
   counted = 0;
+  counted_bytes = 0;
   counting = true;
+}
+
+uint64_t heap_bytes_counted() {
+  return counted_bytes;
 }
 
 uint64_t stop_heap_counting() {
