@@ -14,21 +14,26 @@ inline bool same_recording(const TuneRecording& a, const TuneRecording& b) {
          a.setup.rate.frames == b.setup.rate.frames && a.setup.rate.seconds == b.setup.rate.seconds;
 }
 
-// Reads fuzzer bytes with `read`; when they are taken, what was read must be a
-// recording the chip plays (and, when short enough, a tune of the disk's format),
-// and `write` then `read` must give it back unchanged.
-template <typename Read, typename Write>
-void check_tune_round_trip(const uint8_t* data, size_t size, Read read, Write write) {
-  // An exactly sized copy, so that any read past the file is caught.
-  const std::vector<uint8_t> file(data, data + size);
-  TuneRecording tune;
-  if (read(file.data(), file.size(), tune)) return;
+// What a reader took must be a recording the chip plays and, when short enough, a
+// tune of the disk's own format.
+inline void check_playable(const TuneRecording& tune) {
   if (chip_setup_problem(tune.setup)) std::abort();
   if (tune.planes.size() != tune_register_planes * tune.frame_count) std::abort();
   if (tune.frame_count <= tune_max_frames) {
     const auto bytes = tune_bytes_of(tune);
     if (tune_format_problem(bytes.data(), bytes.size())) std::abort();
   }
+}
+
+// Reads fuzzer bytes with `read`; when they are taken, what was read must be
+// playable (check_playable), and `write` then `read` must give it back unchanged.
+template <typename Read, typename Write>
+void check_tune_round_trip(const uint8_t* data, size_t size, Read read, Write write) {
+  // An exactly sized copy, so that any read past the file is caught.
+  const std::vector<uint8_t> file(data, data + size);
+  TuneRecording tune;
+  if (read(file.data(), file.size(), tune)) return;
+  check_playable(tune);
   const auto written = write(tune);
   TuneRecording back;
   if (read(written.data(), written.size(), back)) std::abort();
