@@ -89,6 +89,8 @@ const char* kind_name(TuneFileKind kind) {
       return "STC module";
     case TuneFileKind::ay:
       return "AY file";
+    case TuneFileKind::vtx:
+      return "VTX file";
     case TuneFileKind::disk_tune:
       break;
   }

@@ -26,22 +26,11 @@ class ByteReader {
   }
   bool skip(size_t count) { return take(count) != nullptr; }
 
-  std::optional<uint8_t> u8() {
-    const uint8_t* at = take(1);
-    if (!at) return std::nullopt;
-    return at[0];
-  }
-  std::optional<uint16_t> u16_big() {
-    const uint8_t* at = take(2);
-    if (!at) return std::nullopt;
-    return static_cast<uint16_t>(at[0] << 8 | at[1]);
-  }
-  std::optional<uint32_t> u32_big() {
-    const uint8_t* at = take(4);
-    if (!at) return std::nullopt;
-    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
-           static_cast<uint32_t>(at[2]) << 8 | at[3];
-  }
+  std::optional<uint8_t> u8() { return number<uint8_t>(false); }
+  std::optional<uint16_t> u16_little() { return number<uint16_t>(false); }
+  std::optional<uint32_t> u32_little() { return number<uint32_t>(false); }
+  std::optional<uint16_t> u16_big() { return number<uint16_t>(true); }
+  std::optional<uint32_t> u32_big() { return number<uint32_t>(true); }
   // A text ending in a 0 byte, without it.
   std::optional<std::string> text() {
     if (left() == 0) return std::nullopt;
@@ -58,6 +47,19 @@ class ByteReader {
   }
 
  private:
+  // The next sizeof(Number) bytes as an unsigned number, its highest byte first or last.
+  template <typename Number>
+  std::optional<Number> number(bool big_endian) {
+    const uint8_t* at = take(sizeof(Number));
+    if (!at) return std::nullopt;
+    uint32_t value = 0;
+    for (size_t i = 0; i < sizeof(Number); ++i) {
+      const size_t place = big_endian ? sizeof(Number) - 1 - i : i;
+      value |= uint32_t{at[i]} << (8 * place);
+    }
+    return static_cast<Number>(value);
+  }
+
   const uint8_t* data_;
   size_t size_;
   size_t at_ = 0;

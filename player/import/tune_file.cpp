@@ -5,6 +5,7 @@
 #include "player/ay_file.h"
 #include "player/import/ay_tune.h"
 #include "player/import/lha_member.h"
+#include "player/import/vtx_tune.h"
 #include "player/psg_tune.h"
 #include "player/pt3_module.h"
 #include "player/stc_module.h"
@@ -53,19 +54,23 @@ const char* read_unpacked(const uint8_t* data, size_t size, TuneFile& file) {
     file.kind = TuneFileKind::ay;
     return read_ay_songs(data, size, file);
   }
+  if (looks_like_vtx(data, size)) {
+    file.kind = TuneFileKind::vtx;
+    return read_vtx(data, size, file.recording);
+  }
   if (looks_like_stc(data, size)) {
     file.kind = TuneFileKind::stc;
     return read_stc(data, size, file.recording);
   }
-  return "wrong magic, not a tune (\"KVR!\"), YM, PSG, PT3, STC, AY or LHA file";
+  return "wrong magic, not a tune (\"KVR!\"), YM, PSG, VTX, PT3, STC, AY or LHA file";
 }
 
 }  // namespace
 
 bool looks_like_tune_file(const uint8_t* data, size_t size) {
   return looks_like_disk_tune(data, size) || looks_like_ym(data, size) ||
-         looks_like_psg(data, size) || looks_like_pt3(data, size) || looks_like_stc(data, size) ||
-         looks_like_ay(data, size) || looks_like_lha(data, size);
+         looks_like_psg(data, size) || looks_like_vtx(data, size) || looks_like_pt3(data, size) ||
+         looks_like_stc(data, size) || looks_like_ay(data, size) || looks_like_lha(data, size);
 }
 
 const char* read_tune_file(const std::vector<uint8_t>& bytes, TuneFile& file) {

@@ -12,7 +12,7 @@
 namespace volmira {
 
 // The formats a tune file may come in.
-enum class TuneFileKind : uint8_t { disk_tune, ym, psg, pt3, stc, ay };
+enum class TuneFileKind : uint8_t { disk_tune, ym, psg, vtx, pt3, stc, ay };
 
 // A tune file taken apart: its recording and the format it came in. An AY file
 // gives instead its songs as chip tunes that run its code as they play, and names
@@ -28,7 +28,7 @@ struct TuneFile {
 bool looks_like_tune_file(const uint8_t* data, size_t size);
 
 // Reads the bytes of a tune file: a tune as the disk embeds it, a YM5 or YM6 file
-// (plain, or packed as the first member of an LHA archive), a PSG file, a PT3 or
+// (plain, or packed as the first member of an LHA archive), a PSG or VTX file, a PT3 or
 // STC module played by the disk's replay routines, or an AY (EMUL) file's songs
 // played through the Z80. Returns
 // why it cannot, or null. The recording's texts come from 0-terminated fields, so

@@ -19,6 +19,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/lha_stored.h"
 #include "tests/support/tune_bytes.h"
+#include "tests/support/vtx_bytes.h"
 #include "tests/support/ym_bytes.h"
 
 namespace volmira {
@@ -284,7 +285,7 @@ TEST(VolmiraRender, WavTagsKeepTheChunkSizesEvenAndTheRiffSizeWhole) {
 }
 
 // The embedded tune 114 in every form --file reads sounds exactly like the tune itself.
-TEST(VolmiraRender, FileReadsYmLhaPackedYmAndPsgAsTheTuneItself) {
+TEST(VolmiraRender, FileReadsYmLhaPackedYmPsgAndVtxAsTheTuneItself) {
   const fs::path dir = work_dir();
   const std::string frames = " --frames 300";
   ASSERT_EQ(render("--tune 114 --out " + (dir / "tune.wav").string() + frames).status, 0);
@@ -307,7 +308,14 @@ TEST(VolmiraRender, FileReadsYmLhaPackedYmAndPsgAsTheTuneItself) {
   write_bytes(dir / "tune5.ym", ym_bytes(ym5));
   write_bytes(dir / "tune.lha", lha_stored("tune.ym", read_bytes(dir / "tune.ym")));
   write_bytes(dir / "tune5.lzh", lha_stored("tune5.ym", read_bytes(dir / "tune5.ym")));
-  for (const char* name : {"tune.ym", "tune5.ym", "tune.lha", "tune5.lzh", "tune.psg"}) {
+  // And as a VTX file of the disk's own setup: a YM chip at its clock, 50 Hz, ACB.
+  VtxFile vtx;
+  vtx.magic = "ym";
+  vtx.mode = 2;
+  vtx.frames = ym5.frames;
+  write_bytes(dir / "tune.vtx", vtx_bytes(vtx));
+  for (const char* name :
+       {"tune.ym", "tune5.ym", "tune.lha", "tune5.lzh", "tune.psg", "tune.vtx"}) {
     SCOPED_TRACE(name);
     const fs::path out = dir / "out.wav";
     fs::remove(out);
@@ -373,6 +381,11 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
   write_bytes(dir / "lha_cut.lha", std::vector<uint8_t>(whole.begin(), whole.begin() + 12));
   write_bytes(dir / "lha_data_cut.lha", std::vector<uint8_t>(whole.begin(), whole.end() - 20));
   write_bytes(dir / "lha_psg.lha", lha_stored("a.psg", {'P', 'S', 'G', 0x1a}));
+  // A VTX file whose packed frames are cut short.
+  VtxFile vtx;
+  vtx.frames.assign(20, YmFrame{});
+  const auto whole_vtx = vtx_bytes(vtx);
+  write_bytes(dir / "vtx_cut.vtx", std::vector<uint8_t>(whole_vtx.begin(), whole_vtx.end() - 30));
   // PSG files.
   const std::vector<uint8_t> psg_header{'P', 'S', 'G', 0x1a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const auto psg_with = [&](std::vector<uint8_t> stream) {
@@ -426,6 +439,7 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
       {file + "lha_cut.lha", "without a readable file header"},
       {file + "lha_data_cut.lha", "checksum"},
       {file + "lha_psg.lha", "not a YM file"},
+      {file + "vtx_cut.vtx", "VTX frames end before their declared size"},
       {file + "psg_header.psg", "shorter than a PSG header"},
       {file + "psg_magic.psg", "wrong magic"},
       {file + "psg_byte.psg", "neither a register nor a marker"},

@@ -54,7 +54,7 @@ constexpr ProgramText program = {
     "\n"
     "  --tune ID      an embedded tune, by its asset id\n"
     "  --file TUNE    a tune file: the disk's own format, YM5 or YM6 (plain or LHA-packed), PSG,\n"
-    "                 a PT3 or STC module, an AY file (its first song)\n"
+    "                 VTX, a PT3 or STC module, an AY file (its first song)\n"
     "  --all DIR      every tune of the disk, as DIR/NN-title.EXT in playlist order\n"
     "  --out FILE     the file to write\n"
     "  --format F     wav (the default), ym or psg\n"
