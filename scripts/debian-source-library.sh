@@ -93,7 +93,9 @@ if [ -e configure.ac ] || [ -e configure.in ] || [ -e configure ]; then
 elif [ -e CMakeLists.txt ]; then
   "${cmake[@]}" -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-  cmake --build build -j "$(nproc)"
+  # One target at a time: where the target has no shared libraries (emscripten), a
+  # source's shared and static library can be the same file (z80ex's are).
+  cmake --build build
   cmake --install build >/dev/null
 else
   echo "$0: $package's source has neither a configure script nor a CMakeLists.txt" >&2
