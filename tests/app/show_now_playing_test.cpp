@@ -52,3 +52,36 @@ TEST(ShowNowPlaying, FollowsTheTransportsTuneAndStatus) {
 
 }  // namespace
 }  // namespace volmira
+
+namespace volmira {
+namespace {
+
+// The position is the player's own count of frames, with the tune's rate to time
+// them by; a seek moves it and is counted; a stop sets it to 0.
+TEST(ShowNowPlaying, TellsThePositionTheSeeksAndTheRate) {
+  FakeShowHost host;
+  FakeSoundDevice device;
+  VisualShow show(host, device);
+  const ShowNowPlaying source(show);
+  NowPlaying now;
+  for (int frame = 0; frame < 30; ++frame) show.player->play_frame();
+  source.read(now);
+  EXPECT_EQ(now.position, 30u);
+  EXPECT_EQ(now.seeks, 0u);
+  EXPECT_EQ(now.microseconds(now.position), 600000);
+  host.flags = ControlFlags{};
+  host.flags.seek_pending = true;
+  host.flags.seek_ms = 5000;
+  show.tick();
+  source.read(now);
+  EXPECT_EQ(now.position, 250u);
+  EXPECT_EQ(now.seeks, 1u);
+  host.flags = ControlFlags{};
+  host.flags.stop_pressed = host.flags.press_pending = true;
+  show.tick();
+  source.read(now);
+  EXPECT_EQ(now.position, 0u);
+}
+
+}  // namespace
+}  // namespace volmira
