@@ -166,6 +166,33 @@ TEST(Pt3Module, RegisterStreamsFollowTheModulesFields) {
   }
 }
 
+// Rows of 255 lines of 255 frames: longer songs than the disk's own tunes hold are
+// kept whole, up to replay_max_frames, where a song is cut and says so.
+TEST(Pt3Module, LongSongsAreKeptWholeUpToTheReplaysLimit) {
+  struct Long {
+    int rows;
+    uint32_t frames;
+    std::string notice;
+  };
+  for (const Long& c : {Long{2, 2 * 255 * 255, ""},
+                        Long{5, 262140, "plays its first 262140 frames, where the song goes on"}}) {
+    SCOPED_TRACE(c.rows);
+    std::vector<uint8_t> a{0xb1, 0xff};
+    a.insert(a.end(), c.rows, 0x68);
+    a.push_back(0x00);
+    std::vector<uint8_t> empty{0xb1, 0xff};
+    empty.insert(empty.end(), c.rows, 0xd0);
+    Pt3Module module = playing(a, 255);
+    module.patterns[0][1] = module.patterns[0][2] = empty;
+    const std::vector<uint8_t> bytes = pt3_bytes(module);
+    TuneRecording tune;
+    ASSERT_EQ(read_pt3(bytes.data(), bytes.size(), tune), nullptr);
+    EXPECT_EQ(tune.frame_count, c.frames);
+    EXPECT_EQ(tune.notice, c.notice);
+    EXPECT_EQ(tune.value(0, c.frames - 1), 0x44);
+  }
+}
+
 TEST(Pt3Module, NameAuthorAndLoopFrameComeFromTheModule) {
   Pt3Module module = looping();
   module.name = "Some Song";
