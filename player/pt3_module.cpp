@@ -395,6 +395,7 @@ const char* read_pt3(const uint8_t* data, size_t size, TuneRecording& recording)
     tune.notice = "TurboSound: plays the first of its two modules";
   }
   tune.setup.clock_hz = zx_spectrum_chip_hz;
+  tune.setup.volumes = ChipVolumes::ay;  // the Spectrum's AY-3-8912
   recording = std::move(tune);
   return nullptr;
 }

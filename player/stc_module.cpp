@@ -217,6 +217,7 @@ const char* read_stc(const uint8_t* data, size_t size, TuneRecording& recording)
   const std::string name = texts.text(name_at, name_chars);
   if (name != compiler_text) tune.title = name;
   tune.setup.clock_hz = zx_spectrum_chip_hz;
+  tune.setup.volumes = ChipVolumes::ay;  // the Spectrum's AY-3-8912
   recording = std::move(tune);
   return nullptr;
 }

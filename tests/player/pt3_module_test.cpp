@@ -204,6 +204,10 @@ TEST(Pt3Module, NameAuthorAndLoopFrameComeFromTheModule) {
   EXPECT_EQ(tune.credit, "Someone");
   EXPECT_EQ(tune.loop_frame, 2);
   EXPECT_EQ(tune.notice, "");
+  // The ZX Spectrum 128's chip, an AY-3-8912 at 1773400 Hz, 50 frames a second.
+  EXPECT_EQ(tune.setup.clock_hz, 1773400u);
+  EXPECT_EQ(tune.setup.volumes, ChipVolumes::ay);
+  EXPECT_EQ(tune.setup.rate.frames, 50u);
 }
 
 TEST(Pt3Module, VortexTrackerModulesAreRead) {

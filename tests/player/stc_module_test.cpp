@@ -126,6 +126,8 @@ TEST(StcModule, ANameOtherThanTheCompilersIsTheTitle) {
     TuneRecording tune;
     ASSERT_EQ(read_stc(bytes.data(), bytes.size(), tune), nullptr);
     EXPECT_EQ(tune.title, name == "My Tune" ? "My Tune" : "");
+    EXPECT_EQ(tune.setup.clock_hz, 1773400u);
+    EXPECT_EQ(tune.setup.volumes, ChipVolumes::ay);
   }
 }
 
