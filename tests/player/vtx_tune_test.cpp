@@ -8,6 +8,7 @@
 
 #include "player/import/tune_file.h"
 #include "tests/support/heap_counting.h"
+#include "tests/support/lh5_streams.h"
 #include "tests/support/vtx_bytes.h"
 
 namespace volmira {
@@ -161,15 +162,30 @@ TEST(VtxTune, ATailShorterThanAFrameIsLeftOut) {
   expect_frames(tune, vtx.frames);
 }
 
-// A file may declare frames of up to 64 MiB (and is then unpacked, to find them
-// missing here); one byte more is refused from the header alone, before anything is
-// allocated or unpacked.
-TEST(VtxTuneLimits, AFileMayDeclareTheLargestSizeAndOneByteMoreIsRefusedBeforeAnyAllocation) {
+// A file of the largest declared size unpacks whole, 64 MiB of frames laid into the
+// most a recording holds, the rest counted; one byte more is refused from the header
+// alone, before anything is allocated or unpacked.
+TEST(VtxTuneLimits, TheLargestDeclaredSizeUnpacksAndOneByteMoreIsRefusedBeforeAnyAllocation) {
   VtxFile vtx;
-  vtx.frames = varied_frames(2);
-  TuneRecording tune;
   vtx.declared_bytes = vtx_largest_data_bytes;
-  EXPECT_STREQ(read(vtx, tune), "VTX frames end before their declared size: damaged or cut short");
+  std::vector<uint8_t> largest = vtx_bytes(vtx);
+  const std::vector<uint8_t> zeros = lh5_zeros(vtx_largest_data_bytes);
+  largest.insert(largest.end(), zeros.begin(), zeros.end());
+  TuneRecording tune;
+  ASSERT_EQ(read_vtx(largest.data(), largest.size(), tune), nullptr);
+  EXPECT_EQ(tune.frame_count, recording_max_frames);
+  EXPECT_EQ(tune.frames_left_out,
+            vtx_largest_data_bytes / tune_register_planes - recording_max_frames);
+  EXPECT_EQ(static_cast<size_t>(std::count(tune.planes.begin(), tune.planes.end(), 0)),
+            tune.planes.size());
+
+  // The same stream short of its last byte.
+  vtx.declared_bytes = vtx_largest_data_bytes;
+  std::vector<uint8_t> cut = vtx_bytes(vtx);
+  const std::vector<uint8_t> fewer = lh5_zeros(vtx_largest_data_bytes - 257);
+  cut.insert(cut.end(), fewer.begin(), fewer.end());
+  EXPECT_STREQ(read_vtx(cut.data(), cut.size(), tune),
+               "VTX frames end before their declared size: damaged or cut short");
 
   vtx.declared_bytes = vtx_largest_data_bytes + 1;
   const std::vector<uint8_t> bytes = vtx_bytes(vtx);

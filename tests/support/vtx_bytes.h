@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "player/byte_writer.h"
-#include "tests/support/lh5_literals.h"
+#include "tests/support/lh5_streams.h"
 #include "tests/support/ym_bytes.h"
 
 namespace volmira {
