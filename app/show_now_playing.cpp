@@ -21,7 +21,7 @@ void ShowNowPlaying::read(NowPlaying& now) const {
   now.playing = !player.stopped;
   now.frames = player.frame_count;
   now.position = player.stopped ? 0 : std::min(player.frame_index.load(), player.frame_count);
-  now.seeks = show_.transport->seeks;
+  now.seeks = player.seeks_made;
   if (player.tune != nullptr) {
     now.rate_frames = player.tune->setup.rate.frames;
     now.rate_seconds = player.tune->setup.rate.seconds;

@@ -61,7 +61,7 @@ class TuneAnnouncer : public volmira::ShowPart {
   void tick() override {
     const volmira::MusicPlayer& player = *show_.player;
     const bool playing = !player.stopped.load();
-    const uint32_t seeks = show_.transport->seeks;
+    const uint32_t seeks = player.seeks_made;
     if (announced_ && playing == playing_ && seeks == seeks_ && title_ == player.title &&
         credit_ == player.credit) {
       return;

@@ -85,6 +85,7 @@ void MusicPlayer::start_tune(ChipTune& chip_tune) {
     build_tune_level_tables();
   }
   slot_fill = 0;
+  seek_request = no_seek;
   stopped = false;
   finished = false;
 }
@@ -92,6 +93,7 @@ void MusicPlayer::start_tune(ChipTune& chip_tune) {
 void MusicPlayer::stop() {
   std::lock_guard lock(frame_lock);
   stopped = true;
+  seek_request = no_seek;
   frame_index = 0;
   for (int reg : {8, 9, 10}) registers[reg] = 0;
 }

@@ -79,21 +79,21 @@ void Transport::mode_click() {
   controls_.press_pending = false;
 }
 
-// From the frame the player has reached. A stopped tune does not seek; a seek past
-// the tune's end goes on to the next tune, one before its start to the start.
+// From the frame the player has reached, or the one a seek not yet made asked for;
+// the audio thread makes it before its next frame. A stopped tune does not seek; a
+// seek past the tune's end goes on to the next tune, one before its start to the start.
 void Transport::seek_step() {
   controls_.seek_pending = false;
   if (player_.stopped || player_.tune == nullptr) return;
   const FrameRate rate = player_.tune->setup.rate;
   int64_t frame = controls_.seek_ms * rate.frames / (int64_t{1000} * rate.seconds);
-  if (controls_.seek_relative) frame += player_.frame_index;
+  if (controls_.seek_relative) frame += player_.seek_base();
   if (frame >= static_cast<int64_t>(player_.frame_count)) {
     playlist_index = playlist_index + 1 == entry_count() ? 0 : playlist_index + 1;
     change_tune();
     return;
   }
-  player_.seek_to_frame(static_cast<uint32_t>(std::max<int64_t>(frame, 0)));
-  ++seeks;
+  player_.request_seek(static_cast<uint32_t>(std::max<int64_t>(frame, 0)));
 }
 
 void Transport::change_tune() {

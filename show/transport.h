@@ -43,8 +43,6 @@ class Transport {
 
   // The playlist entry now loaded, 0 to entry_count() - 1.
   int32_t playlist_index = 0;
-  // Seeks made so far: the media controls signal each.
-  uint32_t seeks = 0;
 
  private:
   bool clicked(bool pressed) const { return pressed && controls_.press_pending; }

@@ -27,6 +27,7 @@ void MusicPlayer::play_frame() {
   if (frame_pending(*this)) wait_for_ring_room();
   // The main thread's tune and table changes wait for a whole attempt.
   std::lock_guard lock(frame_lock);
+  make_requested_seek();
   if (stopped || finished) return;
   if (!(frame_index < frame_count)) {
     queue_slot();

@@ -68,6 +68,17 @@ struct MusicPlayer {
   // without sound, so that those after sound as they would have. The frame in
   // progress is waited for; nothing is allocated.
   void seek_to_frame(uint32_t frame);
+  // The same, made by the audio thread before its next frame, so that the main
+  // thread never waits for the replay; a later request replaces it, and a load or
+  // a stop drops it.
+  void request_seek(uint32_t frame);
+  // The frame a seek asked for and not yet made, or else the frame reached: where a
+  // seek by an offset counts from.
+  uint32_t seek_base() const;
+  // With the frame lock held: the seek asked for, if any, unless the tune is stopped.
+  void make_requested_seek();
+  // With the frame lock held: the replay of a seek.
+  void replay_to(uint32_t frame);
   ChipState chip_state() const;
   void restore_chip_state(const ChipState& state);
 
@@ -121,6 +132,9 @@ struct MusicPlayer {
   uint32_t frame_count = 0;
   // Written by the audio thread as it plays, read by the main thread for the position.
   std::atomic<uint32_t> frame_index{0};
+  static constexpr uint32_t no_seek = UINT32_MAX;
+  std::atomic<uint32_t> seek_request{no_seek};  // the frame a seek asked for
+  std::atomic<uint32_t> seeks_made{0};          // counted as each is made, after frame_index
   char title[255] = {};
   char credit[255] = {};
   uint32_t frame_buffer[16384] = {};

@@ -17,37 +17,61 @@ struct SkippingWriter final : ChipBus {
 
 }  // namespace
 
-// The chip starts as it was built, as it does for a tune played alone, so the
-// sound from the seek on is that of such a play. The frames before the last are
-// replayed without sound, each generator run on in
-// one step whenever a write changes how it runs; the last is rendered as it would
-// be played, and its sound dropped, for the levels it leaves, which the next frame
-// starts from. A Z80 tune replays its program frame by frame as it would play.
 void MusicPlayer::seek_to_frame(uint32_t frame) {
   {
     std::lock_guard lock(frame_lock);
-    if (!tune) return;
-    frame = std::min(frame, frame_count);
-    restore_chip_state(initial_chip);
-    pace.start(tune->setup);
-    SkipClock clock;
-    SkippingWriter writer(*this, clock);
-    for (uint32_t quiet = 0; quiet + 1 < frame; ++quiet) {
-      pace.begin_frame();
-      tune->write_frame(quiet, writer);
-      clock.frame_start += pace.ticks;
-      pace.end_frame();
-    }
-    if (frame > 0) {
-      skip_generators_to(clock, 0);
-      frame_index = frame - 1;
-      render_frame();
-    }
-    frame_index = frame;
-    slot_fill = 0;
-    finished = false;
+    replay_to(frame);
   }
   device.wake();
+}
+
+void MusicPlayer::request_seek(uint32_t frame) {
+  seek_request = frame;
+  device.wake();
+}
+
+uint32_t MusicPlayer::seek_base() const {
+  const uint32_t asked = seek_request;
+  return asked != no_seek ? asked : frame_index.load();
+}
+
+// The request is cleared once the seek is made, and only if no other came
+// meanwhile: seek_base finds either the request or the frame it led to.
+void MusicPlayer::make_requested_seek() {
+  uint32_t asked = seek_request;
+  if (asked == no_seek || stopped) return;
+  replay_to(asked);
+  seek_request.compare_exchange_strong(asked, no_seek);
+}
+
+// The chip starts as it was built, as it does for a tune played alone, so the
+// sound from the seek on is that of such a play. The frames before the last are
+// replayed without sound, each generator run on in one step whenever a write
+// changes how it runs; the last is rendered as it would be played, and its sound
+// dropped, for the levels it leaves, which the next frame starts from. A Z80 tune
+// replays its program frame by frame as it would play.
+void MusicPlayer::replay_to(uint32_t frame) {
+  if (!tune) return;
+  frame = std::min(frame, frame_count);
+  restore_chip_state(initial_chip);
+  pace.start(tune->setup);
+  SkipClock clock;
+  SkippingWriter writer(*this, clock);
+  for (uint32_t quiet = 0; quiet + 1 < frame; ++quiet) {
+    pace.begin_frame();
+    tune->write_frame(quiet, writer);
+    clock.frame_start += pace.ticks;
+    pace.end_frame();
+  }
+  if (frame > 0) {
+    skip_generators_to(clock, 0);
+    frame_index = frame - 1;
+    render_frame();
+  }
+  frame_index = frame;
+  ++seeks_made;
+  slot_fill = 0;
+  finished = false;
 }
 
 ChipState MusicPlayer::chip_state() const {

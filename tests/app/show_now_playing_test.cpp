@@ -74,7 +74,11 @@ TEST(ShowNowPlaying, TellsThePositionTheSeeksAndTheRate) {
   host.flags.seek_ms = 5000;
   show.tick();
   source.read(now);
-  EXPECT_EQ(now.position, 250u);
+  EXPECT_EQ(now.position, 30u) << "the seek is made before the next frame";
+  EXPECT_EQ(now.seeks, 0u);
+  show.player->play_frame();
+  source.read(now);
+  EXPECT_EQ(now.position, 251u);
   EXPECT_EQ(now.seeks, 1u);
   host.flags = ControlFlags{};
   host.flags.stop_pressed = host.flags.press_pending = true;

@@ -299,11 +299,15 @@ TEST_F(TransportFixture, ASecondListShowsItsNoticesToo) {
 }
 
 struct TransportSeek : TransportFixture {
-  void seek(bool relative, int64_t ms) {
+  // The seek asked for, and the next frame, before which the player makes it:
+  // returns the frame it went to.
+  uint32_t seek(bool relative, int64_t ms) {
     controls.seek_pending = true;
     controls.seek_relative = relative;
     controls.seek_ms = ms;
     transport.transport_step();
+    player->play_frame();
+    return player->frame_index - 1;
   }
 };
 
@@ -311,25 +315,35 @@ struct TransportSeek : TransportFixture {
 // start is the start. The pressed look of a click holds no seek back.
 TEST_F(TransportSeek, SeeksByAndToMillisecondsAtTheTunesRate) {
   play_frames(100);
-  seek(true, 10000);
-  EXPECT_EQ(player->frame_index, 600u);
+  EXPECT_EQ(seek(true, 10000), 600u);
   EXPECT_FALSE(controls.seek_pending);
   controls.press_animating = true;
-  seek(true, -2500);
-  EXPECT_EQ(player->frame_index, 475u);
-  seek(false, 1000);
-  EXPECT_EQ(player->frame_index, 50u);
-  seek(true, -5000);
-  EXPECT_EQ(player->frame_index, 0u);
+  EXPECT_EQ(seek(true, -2500), 476u);
+  EXPECT_EQ(seek(false, 1000), 50u);
+  EXPECT_EQ(seek(true, -5000), 0u);
   EXPECT_TRUE(loaded(0));
   EXPECT_TRUE(playing());
-  EXPECT_EQ(transport.seeks, 4u);
+  EXPECT_EQ(player->seeks_made, 4u);
+}
+
+// Offsets asked for before the player has made the last seek count from where
+// that one goes.
+TEST_F(TransportSeek, ASeekNotYetMadeIsWhereTheNextCountsFrom) {
+  for (int asked = 0; asked < 2; ++asked) {
+    controls.seek_pending = controls.seek_relative = true;
+    controls.seek_ms = 2000;
+    transport.transport_step();
+  }
+  player->play_frame();
+  EXPECT_EQ(player->frame_index, 201u);
 }
 
 // Past the end it is the next tune's turn, as at the tune's natural end.
 TEST_F(TransportSeek, PastTheEndTheNextTunePlays) {
   const int64_t length_ms = int64_t{player->frame_count} * 20;
-  seek(false, length_ms);
+  controls.seek_pending = true;
+  controls.seek_ms = length_ms;
+  transport.transport_step();
   EXPECT_TRUE(loaded(1));
   EXPECT_EQ(player->frame_index, 0u);
   EXPECT_TRUE(playing());
@@ -342,7 +356,7 @@ TEST_F(TransportSeek, AStoppedTuneDoesNotSeek) {
   EXPECT_TRUE(player->stopped);
   EXPECT_EQ(player->frame_index, 0u);
   EXPECT_FALSE(controls.seek_pending);
-  EXPECT_EQ(transport.seeks, 0u);
+  EXPECT_EQ(player->seeks_made, 0u);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void switch_mode(MusicPlayer& player, bool stereo) {
 
 // One of the main thread's operations on the player, chosen by `pick`.
 void operate(MusicPlayer& player, const Fixture& tunes, uint32_t pick) {
-  switch (pick % 8) {
+  switch (pick % 9) {
     case 0:
       player.stop();
       break;
@@ -91,7 +91,10 @@ void operate(MusicPlayer& player, const Fixture& tunes, uint32_t pick) {
       switch_mode(player, true);
       break;
     case 7:  // a seek, which replays the tune up to the frame while the thread waits
-      player.seek_to_frame(pick / 8 % 20);
+      player.seek_to_frame(pick / 9 % 20);
+      break;
+    case 8:  // one the audio thread makes before its next frame
+      player.request_seek(pick / 9 % 20);
       break;
   }
 }
