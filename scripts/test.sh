@@ -12,6 +12,11 @@ scripts/setup.sh libclang-rt-14-dev xvfb openbox xdotool imagemagick x11-utils p
 jobs=$(nproc)
 
 scripts/build.sh build
+# A build with nothing changed makes nothing.
+if cmake --build build | grep -v "Built target"; then
+  echo "test: a second build of build/ with nothing changed made the steps above" >&2
+  exit 1
+fi
 scripts/build-web.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/package_check.sh build
