@@ -8,6 +8,7 @@
 namespace volmira {
 namespace {
 
+constexpr char psg_magic[4] = {'P', 'S', 'G', 0x1a};
 constexpr uint8_t end_of_frame = 0xff;
 constexpr uint8_t end_of_frames = 0xfe;  // followed by n: 4 × n frames
 constexpr uint8_t end_of_music = 0xfd;
@@ -86,12 +87,14 @@ void put_write(std::vector<uint8_t>& out, size_t reg, uint8_t value) {
 }  // namespace
 
 bool looks_like_psg(const uint8_t* data, size_t size) {
-  return size >= 4 && std::memcmp(data, "PSG\x1a", 4) == 0;
+  return size >= sizeof psg_magic && std::memcmp(data, psg_magic, sizeof psg_magic) == 0;
 }
 
 std::vector<uint8_t> psg_file(const TuneRecording& recording) {
-  std::vector<uint8_t> out{'P', 'S', 'G', 0x1a};
-  out.resize(psg_header_bytes, 0);
+  // Sized first and the magic copied in: GCC's bounds warnings misread a vector that
+  // grows from a short list.
+  std::vector<uint8_t> out(psg_header_bytes, 0);
+  std::memcpy(out.data(), psg_magic, sizeof psg_magic);
   for (size_t frame = 0; frame < recording.frame_count; ++frame) {
     for (size_t reg = 0; reg < envelope_shape; ++reg) {
       const uint8_t value = recording.value(reg, frame);

@@ -17,7 +17,7 @@ using PaletteEntry = std::array<uint8_t, 4>;  // blue, green, red, reserved as s
 constexpr uint8_t unread_header_byte = 0xEE;  // fills every header byte the loader must not read
 
 void put_u32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+  for (int i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // An indexed image exactly as long as its last stored row, so that AddressSanitizer

@@ -235,7 +235,7 @@ TEST(TuneAssets, RegenerateFromTheirSongSources) {
 TEST(TuneAssets, AllTwentySixAreWritten) {
   std::string missing;
   for (const TuneEntry& entry : tune_entries) {
-    if (find_asset(entry.id).empty()) missing += " " + std::to_string(entry.id);
+    if (find_asset(entry.id).empty()) missing.append(" ").append(std::to_string(entry.id));
   }
   EXPECT_EQ(written_tunes().size(), std::size(tune_entries)) << "missing:" << missing;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,11 @@ TuneRecording recording_of(const std::vector<TuneFrame>& frames) {
 }
 
 std::vector<uint8_t> with_psg_header(const std::vector<uint8_t>& stream) {
-  std::vector<uint8_t> file{'P', 'S', 'G', 0x1a};
-  file.resize(psg_header_bytes, 0);
-  file.insert(file.end(), stream.begin(), stream.end());
+  // Sized once and filled in place: GCC's bounds warnings misread a vector that grows.
+  const uint8_t magic[] = {'P', 'S', 'G', 0x1a};
+  std::vector<uint8_t> file(psg_header_bytes + stream.size(), 0);
+  std::copy(std::begin(magic), std::end(magic), file.begin());
+  std::copy(stream.begin(), stream.end(), file.begin() + psg_header_bytes);
   return file;
 }
 
