@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and starts the music disk.
+# Installs what the disk needs, builds it and starts it: scripts/run.sh [ARGUMENTS...]
+# A build/ that the tests configured is kept as it is; a new one holds only the
+# programs a user runs, without the test and developer libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh build
-if [ ! -x build/volmira ]; then
-  echo "build/volmira was not built: the desktop program needs SDL2 (libsdl2-dev) and VOLMIRA_SDL on." >&2
-  exit 1
-fi
-exec build/volmira
+scripts/setup.sh --disk
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DVOLMIRA_DEVELOPER=OFF >/dev/null
+cmake --build build --target volmira -j "$(nproc)"
+exec build/volmira "$@"

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the desktop run need,
-# and any further packages named on the command line, when any is missing.
+# Installs the Debian packages the build, the tests and the desktop run need, and
+# any further packages named on the command line, when any is missing:
+#   scripts/setup.sh [--disk] [PACKAGE...]
+# With --disk, only those that building the disk and volmira-render needs
+# (a build configured with -DVOLMIRA_DEVELOPER=OFF).
 set -euo pipefail
 
-packages=(cmake g++ clang make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libsystemd-dev libglib2.0-dev libx11-dev libstb-dev zlib1g-dev libebur128-dev libfftw3-dev liblhasa-dev libz80ex-dev chromium python3 "$@")
+packages=(cmake g++ make pkg-config libsdl2-dev libsystemd-dev libglib2.0-dev libx11-dev liblhasa-dev
+          libz80ex-dev)
+if [ "${1:-}" = --disk ]; then
+  shift
+else
+  packages+=(clang libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libebur128-dev
+             libfftw3-dev chromium python3)
+fi
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
