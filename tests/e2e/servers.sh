@@ -17,16 +17,26 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
+# What the servers and programs keep in the home and temporary folders (the window
+# manager's log, the sound clients' cookie, Wine's server directory) is the test's
+# own too, and goes with it.
+export HOME="$work/home" TMPDIR="$work/tmp"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
+mkdir -p "$HOME" "$TMPDIR"
 
 app=
 exit_seconds=${VOLMIRA_E2E_EXIT_SECONDS:-1} # the longest a quit may take
+# running PID: whether this started process has not ended. Once it has ended and
+# been reaped, its number may already be another test's process.
+running() { jobs -rp | grep -qx "$1" || jobs -sp | grep -qx "$1"; }
 stop_started() {
-  local pid
+  local pid live=()
+  for pid in "${started[@]}"; do running "$pid" && live+=("$pid"); done
   # SDL turns a terminate signal into a quit request that a program stuck at start-up
   # would never read.
-  [ -z "$app" ] || kill -KILL "$app" 2>/dev/null || true
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ -n "$app" ] && running "$app"; then kill -KILL "$app"; fi
+  for pid in "${live[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
+  for pid in "${live[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap stop_started EXIT
@@ -71,17 +81,28 @@ start_display() {
 # before that may never be shown, and SDL waits for it to be.
 window_manager_ready() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"; }
 
+window_manager_ready_or_ended() { window_manager_ready || ! running "$window_manager"; }
+
+# Openbox, started again should it end before it manages the display.
 start_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  started+=($!)
-  wait_until "$server_ready_seconds" window_manager_ready
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    window_manager=$!
+    started+=($window_manager)
+    wait_until "$server_ready_seconds" window_manager_ready_or_ended || return 1
+    running "$window_manager" && return 0
+    echo "openbox ended before it managed the display, attempt $attempt:" >&2
+    cat "$work/openbox.log" >&2
+  done
+  return 1
 }
 
 # A PulseAudio server of this test only, its one sink a null sink in the player's
 # format; clients find it through PULSE_SERVER.
 start_sound_server() {
   export PULSE_SERVER="unix:$work/pulse-socket"
-  HOME="$work" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
     --log-target=file:"$work/pulse.log" \
     -L "module-null-sink sink_name=volmira rate=44100 format=s16le channels=2" \
     -L "module-native-protocol-unix socket=$work/pulse-socket auth-anonymous=1" &
