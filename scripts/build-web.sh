@@ -11,7 +11,15 @@ scripts/setup.sh emscripten brotli
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DVOLMIRA_SDL=OFF -DVOLMIRA_BENCH=OFF \
   -DVOLMIRA_WEB_DIR="$PWD/build/web" >/dev/null
-cmake --build build/web-cmake -j "$(nproc)"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+cmake --build build/web-cmake -j "$(nproc)" 2>&1 | tee "$log"
+# The audio task's functions are listed for Asyncify by name; those the optimiser
+# has inlined into their callers are no longer there to find.
+if grep -q "Asyncify addlist contained a non-existing function name" "$log"; then
+  echo "build-web: Asyncify's warnings above name functions of the audio task that the" \
+    "optimiser inlined into the others; they are harmless." >&2
+fi
 for file in build/web/index.html build/web/volmira.js build/web/volmira.wasm; do
   gzip -9 -n -k -f "$file"
   brotli -q 11 -k -f "$file"

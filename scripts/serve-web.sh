@@ -60,5 +60,11 @@ class Precompressed(http.server.SimpleHTTPRequestHandler):
 
 
 handler = functools.partial(Precompressed, directory='build/web')
-http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), handler).serve_forever()
+server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), handler)
+# Once it listens, so that the address printed answers.
+print(f'serve-web: http://127.0.0.1:{server.server_port}/ serves build/web (Ctrl+C ends)', flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
 PYTHON

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "tests/support/embedded_tunes.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/lha_stored.h"
+#include "tests/support/program_run.h"
 #include "tests/support/tune_bytes.h"
 #include "tests/support/vtx_bytes.h"
 #include "tests/support/ym_bytes.h"
@@ -458,6 +461,31 @@ TEST(VolmiraRender, RejectsBadInputWithOneLineStatusTwoAndNoOutput) {
     EXPECT_NE(run.errors.find(c.names), std::string::npos) << run.errors;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// The tune ids that --help gives for --tune, as its "A to B" ranges.
+std::set<uint32_t> tune_ids_in_help() {
+  const std::string help =
+      run_program(std::string(VOLMIRA_BINARY_DIR) + "/volmira-render --help").output;
+  const size_t from = help.find("  --tune ID");
+  const std::string text = help.substr(from, help.find("  --file", from) - from);
+  const std::regex range(R"((\d+) to (\d+))");
+  std::set<uint32_t> ids;
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), range);
+       match != std::sregex_iterator(); ++match) {
+    for (uint32_t id = std::stoul((*match)[1]); id <= std::stoul((*match)[2]); ++id) ids.insert(id);
+  }
+  return ids;
+}
+
+TEST(VolmiraRender, HelpGivesEveryTuneIdItTakesAndNoOther) {
+  const std::set<uint32_t> given = tune_ids_in_help();
+  EXPECT_EQ(given.size(), static_cast<size_t>(playlist_length));
+  const std::string out = (work_dir() / "tune.wav").string();
+  for (uint32_t id = 95; id <= 140; ++id) {
+    const ToolRun run = render("--tune " + std::to_string(id) + " --frames 1 --out " + out);
+    EXPECT_EQ(run.status == 0, given.count(id) == 1) << id << ": " << run.errors;
   }
 }
 

@@ -35,29 +35,27 @@ class Site:
 
 
 class ServeWeb:
-    """scripts/serve-web.sh of a repository on a free port, once it answers."""
+    """scripts/serve-web.sh of a repository on a free port, once it has printed the
+    address it serves, which `announced` keeps."""
 
     def __init__(self, repository, timeout=30):
         with socket.socket() as probe:
             probe.bind(('127.0.0.1', 0))
             port = probe.getsockname()[1]
         self.process = subprocess.Popen([os.path.join(repository, 'scripts', 'serve-web.sh'), str(port)],
-                                        start_new_session=True, stderr=subprocess.DEVNULL)
+                                        start_new_session=True, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
         self.url = 'http://127.0.0.1:%d/' % port
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                socket.create_connection(('127.0.0.1', port), timeout=1).close()
-                return
-            except OSError:
-                if time.monotonic() > deadline or self.process.poll() is not None:
-                    self.close()
-                    raise TimeoutError('serve-web.sh does not answer')
-                time.sleep(0.05)
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        self.announced = self.process.stdout.readline() if ready else ''
+        if not self.announced:
+            self.close()
+            raise TimeoutError('serve-web.sh printed no address')
 
     def close(self):
         self.process.terminate()
         self.process.wait()
+        self.process.stdout.close()
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -84,10 +82,21 @@ class Browser:
         def on_pipe_descriptors():
             os.dup2(to_browser, 3)
             os.dup2(from_browser, 4)
+            # A pipe that was 3 or 4 already stays closed on exec after dup2.
+            os.set_inheritable(3, True)
+            os.set_inheritable(4, True)
 
+        # What Chromium keeps beside the profile (its crash reports in the home folder,
+        # its shared memory files in the temporary one) stays in the profile's folder.
+        home, scratch = os.path.join(self.profile, 'home'), os.path.join(self.profile, 'tmp')
+        os.mkdir(home)
+        os.mkdir(scratch)
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ('XDG_CONFIG_HOME', 'XDG_CACHE_HOME', 'XDG_DATA_HOME')}
+        environment.update(HOME=home, TMPDIR=scratch)
         # Its own process group, so that its helpers end with it.
         self.process = subprocess.Popen(args, close_fds=False, preexec_fn=on_pipe_descriptors,
-                                        start_new_session=True,
+                                        start_new_session=True, env=environment,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         os.close(to_browser)

@@ -794,6 +794,7 @@ class Precompressed(Page):
         server = ServeWeb(REPOSITORY)
         self.addCleanup(server.close)
         url = server.url
+        self.assertIn(url, server.announced)
         with open(os.path.join(SITE, 'volmira.wasm'), 'rb') as f:
             plain = f.read()
         for accepted, encoding in [('gzip, deflate', 'gzip'), ('gzip, deflate, br', 'br'), ('identity', None),
