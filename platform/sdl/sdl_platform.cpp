@@ -96,6 +96,21 @@ constexpr Sint32 seek_by_code = -4;
 
 using PathList = std::vector<std::string>;
 
+// One event type for the remote requests of the whole process: SDL never takes a
+// registered type back, and a new one for each platform would use them all up.
+Uint32 remote_event_type() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// The next event of the window system or of another thread. SDL's own poll ends
+// its round at a mark it queues when a wait begins, so an event queued after that
+// mark would be read only at a later turn of the loop; the mark is passed over here.
+bool next_event(SDL_Event& event) {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 // False when the queue did not take the event.
 bool push_remote_event(Uint32 type, Sint32 code, PathList* paths = nullptr, intptr_t ms = 0) {
   SDL_Event event{};
@@ -109,7 +124,7 @@ bool push_remote_event(Uint32 type, Sint32 code, PathList* paths = nullptr, intp
 }  // namespace
 
 SdlPlatform::SdlPlatform(SoundDevice& sound_device)
-    : sound_device(sound_device), remote_event_(SDL_RegisterEvents(1)) {}
+    : sound_device(sound_device), remote_event_(remote_event_type()) {}
 
 bool SdlPlatform::register_window_class(const char*) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -275,7 +290,7 @@ bool SdlPlatform::peek_message(Message& message) {
     if (!restore_queued()) SDL_MinimizeWindow(window);
   }
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (next_event(event)) {
     if (translate(event, message)) return true;
   }
   if (quit_posted) {

@@ -91,6 +91,19 @@ TEST_F(SdlPlatformPause, TakesTheMediaControlsKeysFromAnotherThread) {
   EXPECT_FALSE(platform.peek_message(message));
 }
 
+// The pause has ended on its timeout when a key comes from another thread: the next
+// peek reads it. SDL's own poll would stop at the mark its wait left in the queue,
+// ahead of the key, and hand the key over a turn of the loop later.
+TEST_F(SdlPlatformPause, AKeySentAfterThePauseEndedIsReadAtTheNextPeek) {
+  pause(1);
+  std::thread([this] { platform.press_key(key_media_next); }).join();
+  Message message;
+  ASSERT_TRUE(platform.peek_message(message));
+  EXPECT_EQ(message.kind, MessageKind::key_down);
+  EXPECT_EQ(message.first, key_media_next);
+  EXPECT_FALSE(platform.peek_message(message));
+}
+
 // Paints are held to the display's refresh (60 Hz where the driver gives none):
 // after one paint, the wait for the next requested one ends when it may come.
 TEST_F(SdlPlatformPause, EndsWhenTheRequestedPaintFallsDue) {
