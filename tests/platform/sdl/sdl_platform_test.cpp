@@ -109,15 +109,18 @@ TEST_F(SdlPlatformPause, AKeySentAfterThePauseEndedIsReadAtTheNextPeek) {
 TEST_F(SdlPlatformPause, EndsWhenTheRequestedPaintFallsDue) {
   Message message;
   platform.invalidate_window();
-  while (!platform.peek_message(message)) platform.wait_for_message(1000);
+  // Read before each peek, as the platform stamps the paint it hands out inside it:
+  // never later than the stamp, however long this thread is held up in between.
+  uint32_t painted = SDL_GetTicks();
+  while (!platform.peek_message(message)) {
+    platform.wait_for_message(1000);
+    painted = SDL_GetTicks();
+  }
   ASSERT_EQ(message.kind, MessageKind::paint);
-  const uint32_t painted = SDL_GetTicks();
   platform.invalidate_window();
   platform.wait_for_message(5000);
   const uint32_t waited = SDL_GetTicks() - painted;
-  // The platform stamped the paint when it handed it out, up to a millisecond
-  // before `painted` was read.
-  EXPECT_GE(waited + 1, 1000u / 60);
+  EXPECT_GE(waited, 1000u / 60);
   EXPECT_LT(waited, 2000u);
   ASSERT_TRUE(platform.peek_message(message));
   EXPECT_EQ(message.kind, MessageKind::paint);
