@@ -34,7 +34,9 @@ TEST(NoiseRegister, StepsToAChangeKeepTheOutputUpToTheChange) {
       ASSERT_EQ(noise_output(at), output) << state << ", step " << step;
     }
     at = next_noise_shift(at);
-    if (steps < most_steps_at_once) ASSERT_NE(noise_output(at), output) << state;
+    if (steps < most_steps_at_once) {
+      ASSERT_NE(noise_output(at), output) << state;
+    }
     shift = next_noise_shift(shift);
   }
 }
