@@ -31,6 +31,29 @@ const char* tune_format_problem(const uint8_t* data, size_t size) {
   return nullptr;
 }
 
+namespace {
+
+// The first `kept` bytes of each of the planes of `frames` bytes in `planes`.
+std::vector<uint8_t> first_of_planes(const std::vector<uint8_t>& planes, size_t frames,
+                                     size_t kept) {
+  std::vector<uint8_t> cut;
+  for (size_t at = 0; at < planes.size(); at += frames) {
+    cut.insert(cut.end(), planes.begin() + at, planes.begin() + at + kept);
+  }
+  return cut;
+}
+
+}  // namespace
+
+void keep_first_frames(TuneRecording& recording, uint32_t kept) {
+  if (kept >= recording.frame_count) return;
+  recording.planes = first_of_planes(recording.planes, recording.frame_count, kept);
+  recording.effects.timer_counts =
+      first_of_planes(recording.effects.timer_counts, recording.frame_count, kept);
+  recording.frame_count = kept;
+  if (recording.loop_frame >= kept) recording.loop_frame = 0;
+}
+
 TuneRecording tune_recording(const uint8_t* tune) {
   TuneRecording recording;
   recording.frame_count = u16_at(tune + 4);

@@ -48,6 +48,10 @@ struct TuneRecording {
   uint8_t& value(size_t reg, size_t frame) { return planes[reg * frame_count + frame]; }
 };
 
+// Cuts a recording to its first `kept` frames (no more than it has), its effects'
+// frames too; a loop into the frames cut off loops from the start.
+void keep_first_frames(TuneRecording& recording, uint32_t kept);
+
 // The parts of a well-formed tune (see tune_format_problem).
 TuneRecording tune_recording(const uint8_t* tune);
 

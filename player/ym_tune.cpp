@@ -42,22 +42,32 @@ bool looks_like_ym(const uint8_t* data, size_t size) {
   return size >= 4 && ((data[0] == 'Y' && data[1] == 'M') || std::memcmp(data, "MIX", 3) == 0);
 }
 
-std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string& comment) {
+std::vector<uint8_t> ym_file(const TuneRecording& recording, const std::string& comment) {
+  const AtariEffects& effects = recording.effects;
   std::vector<uint8_t> out;
-  put_chars(out, "YM6!LeOnArD!");
+  put_chars(out, effects.coding == EffectCoding::ym5 ? "YM5!LeOnArD!" : "YM6!LeOnArD!");
   put_u32_big(out, recording.frame_count);
-  put_u32_big(out, interleaved_attribute);
-  put_u16_big(out, 0);  // no digidrums
+  put_u32_big(out,
+              interleaved_attribute | (effects.digidrums.empty() ? 0 : four_bit_drums_attribute));
+  put_u16_big(out, static_cast<uint32_t>(effects.digidrums.size()));
   put_u32_big(out, recording.setup.clock_hz);
   put_u16_big(out, recording.setup.rate.frames);
   put_u32_big(out, recording.loop_frame);
   put_u16_big(out, 0);  // no extra data
+  for (const std::vector<uint8_t>& drum : effects.digidrums) {
+    put_u32_big(out, static_cast<uint32_t>(drum.size()));
+    out.insert(out.end(), drum.begin(), drum.end());
+  }
   put_text(out, recording.title);
   put_text(out, recording.credit);
   put_text(out, comment);
   out.insert(out.end(), recording.planes.begin(), recording.planes.end());
-  // Registers 14 and 15 (the ports, and effects in other players) stay 0.
-  out.insert(out.end(), (ym_registers - tune_register_planes) * recording.frame_count, 0);
+  // Registers 14 and 15: the effects' timer counts, or 0 without effects.
+  if (effects.coding == EffectCoding::none) {
+    out.insert(out.end(), (ym_registers - tune_register_planes) * recording.frame_count, 0);
+  } else {
+    out.insert(out.end(), effects.timer_counts.begin(), effects.timer_counts.end());
+  }
   put_chars(out, "End!");
   return out;
 }

@@ -33,8 +33,10 @@ constexpr size_t ym_largest_file_bytes =
 // True when the bytes start like a YM file of any version, MIX and YMT included.
 bool looks_like_ym(const uint8_t* data, size_t size);
 
-// A YM6 file, uncompressed and interleaved, of a recording.
-std::vector<uint8_t> ym6_file(const TuneRecording& recording, const std::string& comment);
+// A YM file, uncompressed and interleaved, of a recording: YM6, or YM5 when its
+// effects are coded as YM4 and YM5 code them; its effects' timer counts and
+// digidrums (as 4-bit samples) with it.
+std::vector<uint8_t> ym_file(const TuneRecording& recording, const std::string& comment);
 
 // Reads a YM2, YM3, YM3b, YM4, YM5 or YM6 file (interleaved or not) into
 // `recording`; returns why it cannot, or null, with the Atari effects of YM4 to YM6.

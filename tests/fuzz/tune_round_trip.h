@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -8,10 +9,21 @@
 
 namespace volmira {
 
+// The same effects, or, from a recording without any, a file coding none.
+inline bool same_effects(const AtariEffects& read, const AtariEffects& back) {
+  if (read.coding == EffectCoding::none) {
+    return back.digidrums.empty() && std::all_of(back.timer_counts.begin(), back.timer_counts.end(),
+                                                 [](uint8_t c) { return c == 0; });
+  }
+  return read.coding == back.coding && read.timer_counts == back.timer_counts &&
+         read.digidrums == back.digidrums;
+}
+
 inline bool same_recording(const TuneRecording& a, const TuneRecording& b) {
   return a.title == b.title && a.credit == b.credit && a.frame_count == b.frame_count &&
          a.planes == b.planes && a.setup.clock_hz == b.setup.clock_hz &&
-         a.setup.rate.frames == b.setup.rate.frames && a.setup.rate.seconds == b.setup.rate.seconds;
+         a.setup.rate.frames == b.setup.rate.frames &&
+         a.setup.rate.seconds == b.setup.rate.seconds && same_effects(a.effects, b.effects);
 }
 
 // What a reader took must be a recording the chip plays and, when short enough, a
@@ -37,7 +49,7 @@ void check_tune_round_trip(const uint8_t* data, size_t size, Read read, Write wr
   const auto written = write(tune);
   TuneRecording back;
   if (read(written.data(), written.size(), back)) std::abort();
-  if (!same_recording(back, tune)) std::abort();
+  if (!same_recording(tune, back)) std::abort();
 }
 
 }  // namespace volmira

@@ -6,6 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   volmira::check_tune_round_trip(data, size, volmira::read_ym,
-                                 [](const auto& tune) { return volmira::ym6_file(tune, ""); });
+                                 [](const auto& tune) { return volmira::ym_file(tune, ""); });
   return 0;
 }

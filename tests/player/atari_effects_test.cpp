@@ -212,5 +212,29 @@ TEST(AtariEffects, ATimerFasterThanTheChipsTicksIsSlowedToThem) {
   EXPECT_EQ(frames[1][0].cycle, 8u);
 }
 
+// The YM file written of a recording keeps its effects: the coding (YM5 stays YM5),
+// the timer counts, and the digidrums, as 4-bit samples (128 of 255 is nearest to
+// volume 13).
+TEST(AtariEffects, TheYmFileWrittenOfARecordingKeepsItsEffects) {
+  for (const char* magic : {"YM5!", "YM6!"}) {
+    SCOPED_TRACE(magic);
+    YmFile ym = sid_on_b(3);
+    ym.magic = magic;
+    ym.digidrums = {{0, 128, 255}};
+    ym.frames[1][15] = 7;
+    const std::vector<uint8_t> file = ym_bytes(ym);
+    TuneRecording read;
+    ASSERT_EQ(read_ym(file.data(), file.size(), read), nullptr);
+    const std::vector<uint8_t> written = ym_file(read, "");
+    EXPECT_EQ(std::string(written.begin(), written.begin() + 4), magic);
+    TuneRecording back;
+    ASSERT_EQ(read_ym(written.data(), written.size(), back), nullptr);
+    EXPECT_EQ(back.effects.coding, read.effects.coding);
+    EXPECT_EQ(back.effects.timer_counts, read.effects.timer_counts);
+    EXPECT_EQ(back.effects.digidrums, (std::vector<std::vector<uint8_t>>{{0, 13, 15}}));
+    EXPECT_EQ(back.planes, read.planes);
+  }
+}
+
 }  // namespace
 }  // namespace volmira

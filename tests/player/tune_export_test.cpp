@@ -45,7 +45,7 @@ struct EmbeddedTuneExport : testing::TestWithParam<uint16_t> {
 };
 
 TEST_P(EmbeddedTuneExport, RoundTripsThroughYmWithEveryRegisterOfEveryFrame) {
-  const auto file = ym6_file(tune, "Comment");
+  const auto file = ym_file(tune, "Comment");
   TuneRecording back;
   ASSERT_EQ(read_ym(file.data(), file.size(), back), nullptr);
   EXPECT_EQ(back.frame_count, tune.frame_count);
@@ -84,7 +84,7 @@ TEST(YmExport, IsAnUncompressedInterleavedYm6File) {
     expected.push_back(reg < 14 ? second[reg] : 0);
   }
   for (char c : std::string("End!")) expected.push_back(static_cast<uint8_t>(c));
-  EXPECT_EQ(ym6_file(tune, "Comment"), expected);
+  EXPECT_EQ(ym_file(tune, "Comment"), expected);
 }
 
 TEST(PsgExport, WritesChangedRegistersAndEveryEnvelopeShapeThenTheFrameMarker) {

@@ -132,7 +132,6 @@ Tune tune_from_file(const std::string& path) {
   return tune;
 }
 
-
 // The text without the spaces that pad it at either end.
 std::string trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -146,15 +145,7 @@ TuneRecording recording_for_export(const RenderOptions& request, const Tune& tun
   recording.title = trimmed(recording.title);
   recording.credit = trimmed(recording.credit);
   if (request.frames && *request.frames < recording.frame_count) {
-    const auto kept = static_cast<uint32_t>(*request.frames);
-    std::vector<uint8_t> planes;
-    for (size_t reg = 0; reg < tune_register_planes; ++reg) {
-      const auto plane = recording.planes.begin() + reg * recording.frame_count;
-      planes.insert(planes.end(), plane, plane + kept);
-    }
-    recording.planes = std::move(planes);
-    recording.frame_count = kept;
-    if (recording.loop_frame >= kept) recording.loop_frame = 0;  // no loop into frames cut off
+    keep_first_frames(recording, static_cast<uint32_t>(*request.frames));
   }
   return recording;
 }
@@ -164,7 +155,7 @@ bool write_tune(const RenderOptions& request, const Tune& tune, const std::strin
   const bool on_disk = tune.playlist_position > 0;
   switch (request.format) {
     case RenderFormat::ym:
-      return write_file_parts(path, {ym6_file(recording, on_disk ? disk_name : "")});
+      return write_file_parts(path, {ym_file(recording, on_disk ? disk_name : "")});
     case RenderFormat::psg:
       return write_file_parts(path, {psg_file(recording)});
     case RenderFormat::wav:
