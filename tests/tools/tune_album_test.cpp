@@ -172,6 +172,7 @@ struct AlbumTune {
   uint16_t id = 0;
   EndingFigures ending;
   BandShares bands{};
+  BandShares blocks{};
   RegisterScan scan;
 };
 
@@ -182,7 +183,7 @@ std::vector<AlbumTune> measure_album() {
     const uint8_t* tune = find_asset(ids[i]).data;
     const std::vector<uint8_t> sound = render_tune(tune);
     tunes[i] = {ids[i], measure_ending(frame_levels(sound)), band_shares(sound),
-                scan_registers(tune)};
+                block_band_levels(sound), scan_registers(tune)};
   });
   return tunes;
 }
@@ -344,20 +345,30 @@ TEST(TuneAlbum, NoTwoTunesShareKeyTempoAndDrumsAndFewLiftTheirLastChorus) {
   EXPECT_LE(lifted, most_lifted);
 }
 
-TEST(TuneAlbum, EveryTuneSoundsUnlikeTheOthersInItsThirdOctaveColour) {
+// Each tune's nearest colour by one measure (the `colour` of every tune, over
+// `range`) lies at least 2 dB away, and the median of all pairs at least 4 dB.
+void expect_colours_apart(BandShares AlbumTune::*colour, BandRange range, const char* measure) {
   const std::vector<AlbumTune>& tunes = album();
   ASSERT_GT(tunes.size(), 1u);
   std::vector<BandShares> colours;
-  for (const AlbumTune& t : tunes) colours.push_back(t.bands);
-  const SpectralNeighbours neighbours = spectral_neighbours(colours);
+  for (const AlbumTune& t : tunes) colours.push_back(t.*colour);
+  const SpectralNeighbours neighbours = spectral_neighbours(colours, range);
   for (size_t i = 0; i < tunes.size(); ++i) {
     const uint16_t nearest_id = tunes[neighbours.nearest[i]].id;
     const double nearest = neighbours.nearest_db[i];
-    std::printf("tune %u: nearest %u at %.2f dB\n", tunes[i].id, nearest_id, nearest);
+    std::printf("tune %u: nearest %u at %.2f dB %s\n", tunes[i].id, nearest_id, nearest, measure);
     EXPECT_GE(nearest, nearest_spectral_distance_db) << tunes[i].id << " and " << nearest_id;
   }
-  std::printf("median distance %.2f dB\n", neighbours.median_db);
+  std::printf("median distance %.2f dB %s\n", neighbours.median_db, measure);
   EXPECT_GE(neighbours.median_db, median_spectral_distance_db);
+}
+
+TEST(TuneAlbum, EveryTuneSoundsUnlikeTheOthersInItsThirdOctaveColour) {
+  expect_colours_apart(&AlbumTune::bands, {}, "over the whole tune");
+}
+
+TEST(TuneAlbum, EveryTuneSoundsUnlikeTheOthersMomentByMoment) {
+  expect_colours_apart(&AlbumTune::blocks, block_bands, "by 0.2 s blocks");
 }
 
 }  // namespace
