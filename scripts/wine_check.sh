@@ -80,7 +80,7 @@ check "volmira.exe's copyright, the package's" "$(version_text LegalCopyright)" 
 
 # An LHA-packed YM file, rendered to the same WAVE bytes as on Linux.
 build/volmira-render --tune 102 --format ym --out "$work/tune.ym"
-python3 tests/e2e/lha_stored.py "$work/tune.ym" "$work/tune.lha"
+python3 tests/e2e/lha_archive.py "$work/tune.ym" "$work/tune.lha"
 build/volmira-render --file "$work/tune.lha" --frames 500 --out "$work/linux.wav"
 wine_run build/windows/volmira-render.exe --file "$work/tune.lha" --frames 500 --out "$work/windows.wav"
 same=no

@@ -325,8 +325,8 @@ check "a second of the recording is volmira-render --tune 114, sample for sample
 build/volmira-render --tune 102 --format ym --out "$work/first.ym"
 build/volmira-render --tune 103 --format psg --out "$work/second.psg"
 python3 tests/e2e/levels_ym.py "$work/levels.ym"
-# The dropped file is LHA-packed, as most YM files are.
-python3 tests/e2e/lha_stored.py "$work/levels.ym" "$work/levels.lha"
+# The dropped file is LHA-packed (-lh5-), as most YM files are.
+python3 tests/e2e/lha_archive.py "$work/levels.ym" "$work/levels.lha"
 for tune in first levels; do
   build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/$tune" "$work/$tune.ym" >/dev/null
   convert "$work/$tune/frame-400.png" "${info_line[@]}" "$work/$tune-title.png"

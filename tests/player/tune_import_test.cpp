@@ -87,6 +87,25 @@ TEST(TuneImportLimits, PsgFrameCountMarkersPastTheMostFramesAreCountedWhole) {
   EXPECT_EQ(file.recording.value(0, recording_max_frames - 1), 9);
 }
 
+// A YM file comes out of an LHA archive as it went in, stored or packed (-lh5-), and
+// a member damaged in the archive fails its checksum.
+TEST(TuneImport, AnLhaMemberStoredOrPackedReadsAsThePlainFileAndADamagedOneFailsItsChecksum) {
+  const std::vector<uint8_t> plain = ym_bytes(numbered_ym(3000, true));
+  TuneFile expected;
+  ASSERT_EQ(read_tune_file(plain, expected), nullptr);
+  for (const char method : {'0', '5'}) {
+    SCOPED_TRACE(method);
+    std::vector<uint8_t> archive = lha_archive("a.ym", plain, method);
+    TuneFile file;
+    ASSERT_EQ(read_tune_file(archive, file), nullptr);
+    EXPECT_EQ(file.recording.planes, expected.recording.planes);
+    EXPECT_EQ(file.recording.title, expected.recording.title);
+    archive[archive.size() / 2] ^= 0x10;
+    EXPECT_STREQ(read_tune_file(archive, file),
+                 "LHA member fails its checksum: damaged or cut short");
+  }
+}
+
 // An LHA member of exactly the largest size taken in unpacks; one byte more is
 // refused before it is unpacked.
 TEST(TuneImportLimits, AnLhaMemberOfTheLargestSizeUnpacksAndOneByteMoreIsRefused) {

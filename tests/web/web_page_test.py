@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'e2e'))
 from devtools import Browser, ServeWeb, Site  # noqa: E402
 from levels_ay import write_levels_ay  # noqa: E402
 from levels_ym import write_levels_ym  # noqa: E402
-from lha_stored import write_lha_stored  # noqa: E402
+from lha_archive import write_lha_archive  # noqa: E402
 
 SITE, BUILD = sys.argv[1], sys.argv[2]
 if not os.path.exists(os.path.join(SITE, 'volmira.wasm')):
@@ -374,9 +374,9 @@ class TuneFiles(Page):
     def test_a_file_picked_and_files_dropped_play_as_volmira_render_plays_them(self):
         picked, dropped = (os.path.join(self.scratch, name) for name in ('picked.ym', 'dropped.lha'))
         write_levels_ym(picked, 3)
-        # The dropped file is LHA-packed, as most YM files are.
+        # The dropped file is LHA-packed (-lh5-), as most YM files are.
         write_levels_ym(dropped + '.ym', 5)
-        write_lha_stored(dropped + '.ym', dropped)
+        write_lha_archive(dropped + '.ym', dropped)
         self.open('?record-sound')
         self.wait_played(10)
         self.assertTrue(self.browser.evaluate("document.getElementById('open-tunes').textContent"
