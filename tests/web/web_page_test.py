@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'e2e'))
 from devtools import Browser, ServeWeb, Site  # noqa: E402
 from levels_ay import write_levels_ay  # noqa: E402
-from levels_ym import write_levels_ym  # noqa: E402
+from levels_ym import write_levels_vtx, write_levels_ym  # noqa: E402
 from lha_archive import write_lha_archive  # noqa: E402
 
 SITE, BUILD = sys.argv[1], sys.argv[2]
@@ -394,6 +394,16 @@ class TuneFiles(Page):
 
         since = self.played_frames()
         self.drop([dropped, picked])
+        self.expect_played(dropped, since)
+        self.assertEqual(self.browser.errors, [])
+
+    def test_a_vtx_file_dropped_plays_in_its_layout_and_volumes_as_volmira_render_plays_it(self):
+        dropped = os.path.join(self.scratch, 'levels.vtx')
+        write_levels_vtx(dropped, 4)
+        self.open('?record-sound')
+        self.wait_played(10)
+        since = self.played_frames()
+        self.drop([dropped])
         self.expect_played(dropped, since)
         self.assertEqual(self.browser.errors, [])
 
