@@ -13,6 +13,8 @@
 #include "player/ym_tune.h"
 #include "sound/music_player.h"
 #include "tests/support/fake_sound_device.h"
+#include "tests/support/heap_counting.h"
+#include "tests/support/silent_sound_device.h"
 #include "tests/support/ym_bytes.h"
 
 namespace volmira {
@@ -210,6 +212,30 @@ TEST(AtariEffects, ATimerFasterThanTheChipsTicksIsSlowedToThem) {
   const auto frames = effect_writes(tune);
   ASSERT_EQ(frames[1].size(), frame_cycles / 8 - 1);
   EXPECT_EQ(frames[1][0].cycle, 8u);
+}
+
+// On the audio thread a tune with effects, at a frame rate that shares the output's
+// buffers, allocates nothing either.
+TEST(AtariEffects, PlayingEffectsAllocatesNothing) {
+  YmFile ym = sid_on_b(12);
+  ym.rate = 200;
+  ym.digidrums = {std::vector<uint8_t>(3000, 9)};
+  ym.drum_attributes = 4;
+  for (YmFrame& frame : ym.frames) {
+    frame[3] = 0x70;  // a digidrum on voice C
+    frame[8] = 1 << 5;
+    frame[15] = 30;
+  }
+  RecordedTune tune = tune_of(ym);
+  SilentSoundDevice device;
+  auto player = std::make_unique<MusicPlayer>(device);
+  player->load_chip_tune(tune);
+  EXPECT_EQ(allocations_in([&] {
+              for (int attempt = 0; attempt < 13; ++attempt) player->play_frame();
+            }),
+            0u);
+  EXPECT_TRUE(player->finished);
+  EXPECT_EQ(device.writes, 3);
 }
 
 // The YM file written of a recording keeps its effects: the coding (YM5 stays YM5),
