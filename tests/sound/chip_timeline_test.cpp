@@ -163,10 +163,10 @@ TEST_F(ChipTimeline, TheTunesLayoutPlacesTheChannels) {
   for (int table = 0; table < 6; ++table) EXPECT_EQ(t[table][31], 8000) << table;
   // The disk's own tunes bring back its tables.
   FakeSoundDevice fresh_device;
-  MusicPlayer fresh(fresh_device);
+  const auto fresh = std::make_unique<MusicPlayer>(fresh_device);
   ScriptedTune disk(setup_of(1774400, 50), 1, {});
   player->load_chip_tune(disk);
-  EXPECT_EQ(std::memcmp(player->level_tables, fresh.level_tables, sizeof fresh.level_tables), 0);
+  EXPECT_EQ(std::memcmp(player->level_tables, fresh->level_tables, sizeof fresh->level_tables), 0);
 }
 
 // The AY's 16 levels: envelope steps 2v and 2v + 1 and fixed volume v share level v.
