@@ -45,11 +45,17 @@ EffectStart effect_start(const TuneRecording& tune, uint32_t frame, int effect) 
   return start;
 }
 
+// The most ticks a second an effect's timer makes: about what an Atari ST's
+// interrupts kept up with, so that no file asks the chip for more writes than a
+// real machine made.
+constexpr uint32_t fastest_timer_hz = 50000;
+
 // The time between two ticks of a timer, in 1 / frames of an MFP tick: never
-// shorter than a chip tick.
+// shorter than the fastest timer's, nor than a chip tick.
 uint64_t timer_spacing(const ChipSetup& setup, uint32_t mfp_ticks) {
-  const uint64_t shortest = (cycles_per_tick * mfp_clock_hz + setup.clock_hz - 1) / setup.clock_hz;
-  return std::max<uint64_t>(mfp_ticks, shortest) * setup.rate.frames;
+  const uint64_t chip_tick = (cycles_per_tick * mfp_clock_hz + setup.clock_hz - 1) / setup.clock_hz;
+  const uint64_t fastest = (mfp_clock_hz + fastest_timer_hz - 1) / fastest_timer_hz;
+  return std::max({uint64_t{mfp_ticks}, chip_tick, fastest}) * setup.rate.frames;
 }
 
 }  // namespace

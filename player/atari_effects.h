@@ -43,7 +43,8 @@ struct AtariEffects {
 // its voice's volume off and on at each tick of its timer, a sinus-SID steps it
 // through a sine, a sync-buzzer writes the envelope shape (restarting the
 // envelope), a digidrum writes its samples one a tick until it ends, over as many
-// frames as it lasts. Timers closer than a chip tick are slowed to one.
+// frames as it lasts. Timers faster than 50 kHz, more than an Atari ST's interrupts
+// kept up with, are slowed to it, and none ticks more often than the chip.
 class AtariEffectPlayer {
  public:
   // Writes the effects heard during `frame` (from frame 0 again after a load) and

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -204,14 +205,19 @@ TEST(AtariEffects, ASyncBuzzerRestartsTheEnvelopeAndASinusSidStepsThroughASine) 
   EXPECT_EQ(frames[1], expected);
 }
 
-// Timers closer than a chip tick are slowed to one: at 2457600 Hz, 8 cycles.
-TEST(AtariEffects, ATimerFasterThanTheChipsTicksIsSlowedToThem) {
-  YmFile ym = sid_on_b(2);
-  ym.frames[0][14] = 1;  // 4 cycles
-  RecordedTune tune = tune_of(ym);
-  const auto frames = effect_writes(tune);
-  ASSERT_EQ(frames[1].size(), frame_cycles / 8 - 1);
-  EXPECT_EQ(frames[1][0].cycle, 8u);
+// A timer faster than 50 kHz is slowed to it: 50 MFP ticks, here 50 cycles; the one
+// just slower keeps its rate.
+TEST(AtariEffects, ATimerFasterThanFiftyKilohertzIsSlowedToIt) {
+  for (const uint8_t count : {1, 12, 13}) {  // 4, 48 and 52 MFP ticks
+    SCOPED_TRACE(+count);
+    YmFile ym = sid_on_b(2);
+    ym.frames[0][14] = count;
+    RecordedTune tune = tune_of(ym);
+    const auto frames = effect_writes(tune);
+    const uint32_t spacing = std::max(50u, 4u * count);
+    ASSERT_EQ(frames[1].size(), (frame_cycles - 1) / spacing);
+    EXPECT_EQ(frames[1][0].cycle, spacing);
+  }
 }
 
 // On the audio thread a tune with effects, at a frame rate that shares the output's
