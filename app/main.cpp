@@ -6,6 +6,7 @@
 #include "platform/linux_desktop/mpris_hand_over.h"
 #include "platform/linux_desktop/mpris_service.h"
 #include "platform/scaled_platform.h"
+#include "platform/sdl/sdl_end_signals.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_sound_device.h"
 
@@ -18,6 +19,7 @@ void write_answer(const std::string& text, bool to_error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  volmira::end_signals::install();
   const volmira::CommandLine command = volmira::read_command_line(
       std::vector<std::string>(argv + 1, argv + argc), std::getenv("VOLMIRA_SCALE"));
   if (const auto status = volmira::answer_command_line(command, write_answer)) return *status;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/sdl/sdl_end_signals.h"
 #include "platform/sdl/sdl_run_report.h"
 
 namespace volmira {
@@ -111,6 +112,18 @@ bool next_event(SDL_Event& event) {
   return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The X11 display and window of a window that SDL shows on X11.
+bool x11_window(SDL_Window* window, Display*& display, ::Window& x11) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  x11 = info.info.x11.window;
+  return true;
+}
+#endif
+
 // False when the queue did not take the event.
 bool push_remote_event(Uint32 type, Sint32 code, PathList* paths = nullptr, intptr_t ms = 0) {
   SDL_Event event{};
@@ -146,8 +159,9 @@ Point SdlPlatform::screen_size() {
 bool SdlPlatform::create_window(const char* title, Point origin, int32_t width, int32_t height) {
   if (window_would_be_invisible()) return false;
   window = SDL_CreateWindow(title, origin.x, origin.y, width, height,
-                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
+  map_window();
   SDL_DisplayMode mode{};
   const bool known = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0;
   paint_interval_ms = 1000 / (known ? mode.refresh_rate : fallback_refresh_hz);
@@ -162,11 +176,12 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
   switch (event.type) {
     case SDL_WINDOWEVENT: {
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) invalidated = true;
+      if (event.window.event == SDL_WINDOWEVENT_SHOWN) take_focus_once();
       bool is_message = false;
       message = window_message(event.window, is_message);
       return is_message;
     }
-    // The last window closed, or the process was asked to end (SIGINT, SIGTERM).
+    // The last window closed.
     case SDL_QUIT:
       message = {MessageKind::close, 0, 0};
       return true;
@@ -227,7 +242,7 @@ bool SdlPlatform::translate_remote(const SDL_UserEvent& event, Message& message)
     return true;
   }
   // A minimised window comes back through the restore's activation message.
-  if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) map_window();
   SDL_RaiseWindow(window);
   return false;
 }
@@ -285,6 +300,10 @@ bool SdlPlatform::paint_due() {
 }
 
 bool SdlPlatform::peek_message(Message& message) {
+  if (end_signals::take()) {
+    message = {MessageKind::close, 0, 0};
+    return true;
+  }
   if (minimize_pending) {
     minimize_pending = false;
     if (!restore_queued()) SDL_MinimizeWindow(window);
@@ -333,7 +352,30 @@ void SdlPlatform::note_show_frame() {
 
 void SdlPlatform::show_window() {
   minimize_pending = false;
+  map_window();
+}
+
+// SDL's own show waits for the window system to report the window mapped, which a
+// window manager may never do: on X11 the window is mapped without that wait, and
+// SDL learns of it, as of every map, from the window system's notice.
+void SdlPlatform::map_window() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  ::Window x11 = 0;
+  if (x11_window(window, display, x11)) {
+    XMapRaised(display, x11);
+    XFlush(display);
+    return;
+  }
+#endif
   SDL_ShowWindow(window);
+}
+
+// Without a window manager the window system gives a new window no keyboard focus.
+void SdlPlatform::take_focus_once() {
+  if (focus_taken) return;
+  focus_taken = true;
+  SDL_SetWindowInputFocus(window);
 }
 
 // The window system reports a restore only after it happened, and the activation
@@ -360,14 +402,14 @@ Point SdlPlatform::cursor_position() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   // On X11, SDL's global mouse state is refreshed only by raw input events, which the
   // pointer grab of a held button holds back: during a drag it would not move.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+  Display* display = nullptr;
+  ::Window x11 = 0;
+  if (x11_window(window, display, x11)) {
     ::Window root, child;
     int window_x, window_y;
     unsigned int buttons;
-    XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &cursor.x, &cursor.y,
-                  &window_x, &window_y, &buttons);
+    XQueryPointer(display, x11, &root, &child, &cursor.x, &cursor.y, &window_x, &window_y,
+                  &buttons);
     return cursor;
   }
 #endif

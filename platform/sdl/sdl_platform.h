@@ -61,6 +61,9 @@ class SdlPlatform : public Platform, public MediaRemote {
   // A media control's request: a key as a key_down message, files as a drop of
   // them, or a raise done here.
   bool translate_remote(const SDL_UserEvent& event, Message& message);
+  // Shows the window without waiting for the window system to say it did.
+  void map_window();
+  void take_focus_once();
   // A restore is queued that the loop has not read yet.
   bool restore_queued();
   // A paint is asked for and the window can show it.
@@ -79,6 +82,7 @@ class SdlPlatform : public Platform, public MediaRemote {
   bool minimize_pending = false;
   bool quit_posted = false;
   bool invalidated = false;
+  bool focus_taken = false;
   std::vector<std::string> dropping;  // the files of a drop under way
   std::vector<std::string> dropped;   // those of the last whole drop
 };

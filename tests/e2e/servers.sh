@@ -32,8 +32,7 @@ running() { jobs -rp | grep -qx "$1" || jobs -sp | grep -qx "$1"; }
 stop_started() {
   local pid live=()
   for pid in "${started[@]}"; do running "$pid" && live+=("$pid"); done
-  # SDL turns a terminate signal into a quit request that a program stuck at start-up
-  # would never read.
+  # Killed outright: a program the test found hung must not hold up its end.
   if [ -n "$app" ] && running "$app"; then kill -KILL "$app"; fi
   for pid in "${live[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
   for pid in "${live[@]}"; do wait "$pid" 2>/dev/null || true; done
@@ -69,12 +68,15 @@ wait_until() {
   done
 }
 
-# An X display of 800 × 600 (or WIDTHxHEIGHT) on a number the server picks itself.
+# An X display of 800 × 600 (or WIDTHxHEIGHT) on a number the server picks itself;
+# each call starts another, the current one from then on.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  local number
+  number=$(mktemp "$work/display-XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   started+=($!)
-  wait_until "$server_ready_seconds" test -s "$work/display"
-  export DISPLAY=":$(cat "$work/display")"
+  wait_until "$server_ready_seconds" test -s "$number"
+  export DISPLAY=":$(cat "$number")"
 }
 
 # Openbox publishes its client list once it manages windows; a window mapped
