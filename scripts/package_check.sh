@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build (scripts/package.sh BUILD_DIR) and checks it:
 # its files, its dependencies, the programs' versions against the package's, the
-# export of every tune in each format, the menu entry and AppStream metadata through their validators, and lintian (errors
+# export of every tune in each format, the menu entry and AppStream metadata through their validators,
+# the tune files' types as the desktop (GIO, through xdg-mime) tells them and the
+# disk as their default program, and lintian (errors
 # fail, warnings are shown). With VOLMIRA_PACKAGE_INSTALL=1 it also installs the
 # package with apt, runs the installed programs and removes the package again.
 #   scripts/package_check.sh [BUILD_DIR]   (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
-scripts/setup.sh lintian appstream desktop-file-utils dpkg-dev >&2
+scripts/setup.sh lintian appstream desktop-file-utils dpkg-dev shared-mime-info xdg-utils \
+  libglib2.0-bin python3 >&2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Shows what a failing step wrote, and fails.
@@ -33,7 +36,8 @@ done
 expected_files+="
 ./usr/share/man/man1/volmira-render.1.gz -> volmira.1.gz
 ./usr/share/man/man1/volmira.1.gz
-./usr/share/metainfo/org.volmira.Volmira.metainfo.xml"
+./usr/share/metainfo/org.volmira.Volmira.metainfo.xml
+./usr/share/mime/packages/org.volmira.Volmira.xml"
 check "package files" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6, $7, $8}' | sed 's/ *$//' | sort)" \
   "$expected_files"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -54,6 +58,55 @@ check_exports() {
 }
 check_exports "$work/root/usr/bin/volmira-render" volmira-render
 check "desktop-file-validate" "$(desktop-file-validate "$work/root/usr/share/applications/org.volmira.Volmira.desktop" 2>&1 && echo passed)" passed
+# The tune files' types, as a GNOME desktop reads them from the package's MIME file
+# and menu entry: by the name's ending, and without one by the bytes a file starts with.
+share=$work/root/usr/share
+update-mime-database "$share/mime" >/dev/null 2>&1
+update-desktop-database "$share/applications"
+desktop() { XDG_CURRENT_DESKTOP=GNOME XDG_DATA_DIRS="$share:/usr/share" XDG_DATA_HOME="$work/home" "$@"; }
+mkdir "$work/types"
+"$work/root/usr/bin/volmira-render" --tune 114 --format ym --frames 50 --out "$work/types/ym"
+"$work/root/usr/bin/volmira-render" --tune 114 --format psg --frames 50 --out "$work/types/psg"
+cp assets/data/114.bin "$work/types/disk.bin"
+cp "$work/types/ym" "$work/types/named.ym"
+printf 'ZXAYEMUL\0\0\0\0' >"$work/types/ay"
+printf 'ProTracker 3.6 compilation of ' >"$work/types/pt3"
+printf 'ym\0\0\0\0\0\0' >"$work/types/named.vtx"
+printf '\0\0\0\0\0\0' >"$work/types/named.stc"
+# The YM file as the first member of an LHA archive, stored (-lh0-), header level 0.
+python3 - "$work/types/ym" "$work/types/lha" <<'PYTHON'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+name = b'tune.ym'
+header = b'-lh0-' + struct.pack('<IIIBB', len(data), len(data), 0, 0x20, 0) + bytes([len(name)]) + name + b'\0\0'
+open(sys.argv[2], 'wb').write(bytes([len(header), sum(header) & 0xff]) + header + data + b'\0')
+PYTHON
+types=""
+for file in ym lha named.ym psg named.vtx ay pt3 named.stc disk.bin; do
+  types+="$file $(desktop xdg-mime query filetype "$work/types/$file")"$'\n'
+done
+check "xdg-mime query filetype" "$types" "ym audio/x-ym
+lha audio/x-ym
+named.ym audio/x-ym
+psg audio/x-psg
+named.vtx audio/x-vtx
+ay audio/x-ay
+pt3 audio/x-pt3
+named.stc audio/x-stc
+disk.bin audio/x-volmira-tune
+"
+defaults=""
+for type in $(sed -n 's/^MimeType=//p' "$share/applications/org.volmira.Volmira.desktop" | tr ';' ' '); do
+  defaults+="$type $(desktop xdg-mime query default "$type")"$'\n'
+done
+check "the disk opens every type" "$defaults" "audio/x-ym org.volmira.Volmira.desktop
+audio/x-psg org.volmira.Volmira.desktop
+audio/x-vtx org.volmira.Volmira.desktop
+audio/x-ay org.volmira.Volmira.desktop
+audio/x-pt3 org.volmira.Volmira.desktop
+audio/x-stc org.volmira.Volmira.desktop
+audio/x-volmira-tune org.volmira.Volmira.desktop
+"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.volmira.Volmira.metainfo.xml" >"$work/appstream" 2>&1 &&
   appstream=passed || appstream=$(cat "$work/appstream")
 check "appstreamcli validate" "$appstream" passed
