@@ -16,6 +16,8 @@
 
 namespace volmira {
 
+struct KeyCommand;
+
 // What the message handler returns: handled here, or left to the system's default.
 enum class MessageResult : uint8_t { handled, default_handling };
 
@@ -62,11 +64,14 @@ class Application : public ShowHost {
   void build_skin(PixelImage packed_skin, AssetView normal_bytes, AssetView pressed_bytes);
   MessageResult handle_message(const Message& message);
   void on_mouse_down(int32_t x, int32_t y);
-  // Escape quits; the keys of `key_buttons` and `play_or_stop_keys` press a button,
-  // those of `seek_keys` seek.
+  // Escape quits; the keys of `key_buttons` and `play_or_stop_key` press a button,
+  // those of `key_commands` give the transport a command, those of `seek_keys` seek.
   void on_key_down(uint32_t key);
   // Sets a button's pressed flag as a click on it does, unless a press still shows.
   void press_button(bool ControlFlags::*flag);
+  // Queues a media key's command for the transport and shows its button pressed,
+  // unless a press shows already.
+  void give_command(const KeyCommand& binding);
   // Asks the transport for a seek: `how` is seek_to or seek_by (platform.h).
   void request_seek(uint32_t how, int64_t ms);
   // The player's stopped flag, which decides what Space presses; without it, play.
@@ -104,6 +109,8 @@ class Application : public ShowHost {
 
  private:
   void paint();
+  // The button of a play-or-stop key or command: play while the tune is stopped.
+  bool ControlFlags::*play_or_stop_button() const;
 };
 
 }  // namespace volmira

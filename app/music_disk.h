@@ -8,7 +8,7 @@
 namespace volmira {
 
 class Application;
-class VisualShow;
+class TuneCollection;
 
 // The disk window's title and class name.
 inline constexpr char disk_window_name[] = "Volmira by KVR";
@@ -17,9 +17,9 @@ inline constexpr char disk_window_name[] = "Volmira by KVR";
 // start-up, the desktop's, the page's and the scripted runs' alike.
 void open_disk_window(Application& application);
 
-// Files dropped on the window become the show's playlist, read there and then
-// (between show frames); the messages about them go to stderr after `program`.
-void follow_drops(Application& application, VisualShow& show, const char* program);
+// Files dropped on the window go to the collection, which lists them for the show's
+// transport.
+void follow_drops(Application& application, TuneCollection& tunes);
 
 // The start-up of the music disk on a desktop platform: the window, the show with
 // its player and audio thread, then the message loop until the user quits.

@@ -18,7 +18,8 @@ void copy_text(char (&to)[size], std::string_view text) {
 void ShowNowPlaying::read(NowPlaying& now) const {
   const MusicPlayer& player = *show_.player;
   now.entry = show_.transport->playlist_index;
-  now.playing = !player.stopped;
+  // A tune whose file is being read plays as soon as it is read.
+  now.playing = !player.stopped || show_.transport->awaiting_tune();
   now.frames = player.frame_count;
   now.position = player.stopped ? 0 : std::min(player.frame_index.load(), player.frame_count);
   now.seeks = player.seeks_made;

@@ -130,13 +130,36 @@ void Application::on_key_down(uint32_t key) {
   for (const KeyButton& binding : key_buttons) {
     if (binding.key == key) press_button(binding.flag);
   }
-  for (uint32_t play_or_stop : play_or_stop_keys) {
-    if (play_or_stop != key) continue;
-    const bool stopped = music_stopped == nullptr || music_stopped->load();
-    press_button(stopped ? &ControlFlags::play_pressed : &ControlFlags::stop_pressed);
+  if (key == play_or_stop_key) press_button(play_or_stop_button());
+  for (const KeyCommand& binding : key_commands) {
+    if (binding.key == key) give_command(binding);
   }
   for (const KeySeek& binding : seek_keys) {
     if (binding.key == key) request_seek(seek_by, binding.ms);
+  }
+}
+
+bool ControlFlags::*Application::play_or_stop_button() const {
+  const bool stopped = music_stopped == nullptr || music_stopped->load();
+  return stopped ? &ControlFlags::play_pressed : &ControlFlags::stop_pressed;
+}
+
+// The look alone: no pressed flag, so no click is pending, and the feedback ends
+// it as it ends a click's.
+void Application::give_command(const KeyCommand& binding) {
+  control_flags.commands.push(binding.command);
+  // A click not yet shown keeps its look, which marks it pending.
+  const ControlFlags& flags = control_flags;
+  if (flags.press_animating || flags.play_pressed || flags.next_pressed || flags.prev_pressed ||
+      flags.stop_pressed || flags.mode_pressed) {
+    return;
+  }
+  const auto button = binding.button != nullptr ? binding.button : play_or_stop_button();
+  for (const ButtonPlace& place : transport_buttons) {
+    if (place.flag != button) continue;
+    blit_button(pressed_strip, place.image, button_image_x, place.y);
+    control_flags.press_countdown = press_feedback_paints;
+    control_flags.press_animating = true;
   }
 }
 

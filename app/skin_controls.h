@@ -5,6 +5,7 @@
 #include "assets/button_strip.h"
 #include "platform/platform.h"
 #include "show/control_flags.h"
+#include "show/transport_command.h"
 
 namespace volmira {
 
@@ -35,25 +36,36 @@ constexpr ButtonHit button_hits[] = {
     {{145, 160}, &ControlFlags::mode_pressed},
 };
 
-// Keys that press a button as a click on it does. Space and the media play key
-// press play while the tune is stopped and stop while it plays.
+// Keys that press a button as a click on it does. Space presses play while the
+// tune is stopped and stop while it plays.
 struct KeyButton {
   uint32_t key;
   bool ControlFlags::*flag;
 };
 constexpr KeyButton key_buttons[] = {
-    {key_z, &ControlFlags::prev_pressed},
-    {key_x, &ControlFlags::play_pressed},
-    {key_v, &ControlFlags::stop_pressed},
-    {key_b, &ControlFlags::next_pressed},
-    {key_left, &ControlFlags::prev_pressed},
-    {key_right, &ControlFlags::next_pressed},
+    {key_z, &ControlFlags::prev_pressed},    {key_x, &ControlFlags::play_pressed},
+    {key_v, &ControlFlags::stop_pressed},    {key_b, &ControlFlags::next_pressed},
+    {key_left, &ControlFlags::prev_pressed}, {key_right, &ControlFlags::next_pressed},
     {key_m, &ControlFlags::mode_pressed},
-    {key_media_previous, &ControlFlags::prev_pressed},
-    {key_media_next, &ControlFlags::next_pressed},
-    {key_media_stop, &ControlFlags::stop_pressed},
 };
-constexpr uint32_t play_or_stop_keys[] = {key_space, key_media_play};
+constexpr uint32_t play_or_stop_key = key_space;
+
+// The media keys, which the desktop's and the page's media controls press too: each
+// press is a command the transport acts on, in order, even while a button shows its
+// pressed look; the button it names shows that look, unless another already does
+// (play-or-stop names play while the tune is stopped, stop while it plays).
+struct KeyCommand {
+  uint32_t key;
+  TransportCommand command;
+  bool ControlFlags::*button;  // null: play or stop
+};
+constexpr KeyCommand key_commands[] = {
+    {key_media_previous, TransportCommand::previous, &ControlFlags::prev_pressed},
+    {key_media_next, TransportCommand::next, &ControlFlags::next_pressed},
+    {key_media_stop, TransportCommand::stop, &ControlFlags::stop_pressed},
+    {key_media_play, TransportCommand::play_or_stop, nullptr},
+    {key_play, TransportCommand::play, &ControlFlags::play_pressed},
+};
 
 // Keys that seek back or on in the tune, by milliseconds.
 struct KeySeek {

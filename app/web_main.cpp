@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/file_playlist.h"
 #include "app/headless_options.h"
 #include "app/music_disk.h"
 #include "app/scripted_run.h"
+#include "app/tune_collection.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound_device.h"
 #include "show/visual_show.h"
@@ -101,17 +101,13 @@ std::string without_page_folder(const std::string& message) {
 // Files dropped on the page or picked become the playlist; when none of them is a
 // tune the disk plays, it goes on with what it plays and the page's box says why,
 // each file by its name (the page wrote them into a folder of its own).
-void follow_page_drops(volmira::Application& application, volmira::VisualShow& show,
+void follow_page_drops(volmira::Application& application, volmira::TuneCollection& tunes,
                        volmira::WebPlatform& platform) {
-  application.files_dropped = [&show, &platform](const std::vector<std::string>& paths) {
-    std::vector<std::string> messages;
-    std::unique_ptr<volmira::TuneList> list = volmira::file_playlist(paths, messages);
-    if (list && !list->tunes.empty()) {
-      show.transport->offer_tune_list(std::move(list));
-      return;
-    }
+  application.files_dropped = [&tunes, &platform](const std::vector<std::string>& paths) {
+    const volmira::HandOverAnswer answer = tunes.drop_listed(paths);
+    if (answer.playable) return;
     std::string text = "None of these files is a tune the disk can play, so it plays on.";
-    for (const std::string& message : messages) text += "\n" + without_page_folder(message);
+    for (const std::string& message : answer.messages) text += "\n" + without_page_folder(message);
     platform.message_box(text.c_str(), "No tunes to play");
   };
 }
@@ -140,11 +136,13 @@ int main(int argc, char** argv) {
   volmira::FrameCountingHost* counting =
       script ? new volmira::FrameCountingHost(*application) : nullptr;
   PageShowHost* page_host = script ? nullptr : new PageShowHost(*application, *platform);
+  // The page has no threads: the files it is given are listed and read there and then.
+  auto* tunes = new volmira::TuneCollection(false, "volmira");
   auto* show = new volmira::VisualShow(
-      counting ? static_cast<volmira::ShowHost&>(*counting) : *page_host, platform->sound());
+      counting ? static_cast<volmira::ShowHost&>(*counting) : *page_host, platform->sound(), tunes);
   if (page_host) page_host->follow(*show->transport);
   application->follow_player(show->player->stopped);
-  follow_page_drops(*application, *show, *platform);
+  follow_page_drops(*application, *tunes, *platform);
   application->add_part(*show);
   application->add_part(*new TuneAnnouncer(*platform, *show));
   if (script) {

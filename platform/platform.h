@@ -65,7 +65,8 @@ constexpr uint32_t key_z = 'Z';
 constexpr uint32_t key_media_next = 0xB0;
 constexpr uint32_t key_media_previous = 0xB1;
 constexpr uint32_t key_media_stop = 0xB2;
-constexpr uint32_t key_media_play = 0xB3;
+constexpr uint32_t key_media_play = 0xB3;  // play or pause
+constexpr uint32_t key_play = 0xFA;        // play alone
 // Every key the platform names.
 inline constexpr uint32_t named_keys[] = {key_escape,
                                           key_space,
@@ -81,7 +82,8 @@ inline constexpr uint32_t named_keys[] = {key_escape,
                                           key_media_next,
                                           key_media_previous,
                                           key_media_stop,
-                                          key_media_play};
+                                          key_media_play,
+                                          key_play};
 
 // A virtual key as the platform delivers it, for backends whose own codes are the
 // virtual keys: a named key passes as it is, every other one becomes key_other.
@@ -113,6 +115,25 @@ constexpr bool is_mouse_message(MessageKind kind) {
 constexpr int32_t centred(int32_t screen_extent, int32_t window_extent) {
   return (screen_extent - window_extent) >> 1;
 }
+
+// What the disk answers for files handed to it from outside its window (another
+// launch, the media controls): whether any of them can play, and a message for each
+// one that cannot.
+struct HandOverAnswer {
+  bool playable = false;
+  std::vector<std::string> messages;
+};
+
+// Takes the files handed over, on the thread they come on: lists them there and
+// then, and has them played when any can play. `launch` tells the order in which
+// the launches that handed them over were started: it grows from one to the next.
+class HandOverTaker {
+ public:
+  virtual HandOverAnswer hand_over(const std::vector<std::string>& paths, uint64_t launch) = 0;
+
+ protected:
+  ~HandOverTaker() = default;
+};
 
 // Everything the application takes from the system: one window and its messages,
 // the pixel surface shown in it, clocks, sleep, threads, the message box and the
@@ -180,6 +201,12 @@ class Platform {
   // --- files dropped on the window: the paths of the last drop, handed over once
   // after its files_dropped message. A backend without drops has none.
   virtual std::vector<std::string> take_dropped_paths() { return {}; }
+
+  // --- files handed over from outside the window go to `taker` from now on. A
+  // backend that receives none ignores it.
+  virtual void take_hand_overs(HandOverTaker& taker) { (void)taker; }
+  // Where this launch stands in the order of launches that hand files over.
+  virtual uint64_t launch_order() { return 0; }
 
   // --- pacing: told of every show frame the pacing check grants. Nothing is
   // required of a backend; the desktop one measures the intervals for its report.

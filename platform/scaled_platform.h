@@ -51,6 +51,8 @@ class ScaledPlatform : public Platform {
   void sleep_ms(uint32_t ms) override { inner_.sleep_ms(ms); }
   void note_show_frame() override { inner_.note_show_frame(); }
   std::vector<std::string> take_dropped_paths() override { return inner_.take_dropped_paths(); }
+  void take_hand_overs(HandOverTaker& taker) override { inner_.take_hand_overs(taker); }
+  uint64_t launch_order() override { return inner_.launch_order(); }
   void follow_now_playing(const NowPlayingSource& source) override {
     inner_.follow_now_playing(source);
   }

@@ -2,11 +2,15 @@
 
 #include <cstdint>
 
+#include "show/transport_command.h"
+
 namespace volmira {
 
 // The Application's control flags: set by the mouse handling and the button
-// feedback, read (and `press_pending` cleared) by the transport; and a seek asked
-// for (keys, the media controls) and not yet made, which no pressed look holds back.
+// feedback, read (and `press_pending` cleared) by the transport; beside them the
+// commands of the media keys and controls, which the transport takes in order, and
+// a seek asked for (keys, the media controls) and not yet made, which no pressed
+// look holds back.
 struct ControlFlags {
   bool play_pressed = false;
   bool next_pressed = false;
@@ -22,6 +26,7 @@ struct ControlFlags {
   bool seek_pending = false;
   bool seek_relative = false;
   int64_t seek_ms = 0;
+  CommandQueue commands;
 };
 
 }  // namespace volmira

@@ -27,15 +27,17 @@ constexpr uint8_t raster_bars_effect = 0;
 
 }  // namespace
 
-VisualShow::VisualShow(ShowHost& host, SoundDevice& device, std::unique_ptr<TuneList> tunes)
+VisualShow::VisualShow(ShowHost& host, SoundDevice& device, TuneSupply* tune_files,
+                       bool list_coming)
     : canvas(canvas_width * canvas_height, 0), host_(host) {
   precompute_effects();
   tables = SineTables::build();
   scroller.init_scroll_slots();
   rotozoomer.load_texture();
   player = std::make_unique<MusicPlayer>(device);
-  transport = std::make_unique<Transport>(host.controls(), *player, slider, std::move(tunes));
-  transport->start_current_entry();
+  transport =
+      std::make_unique<Transport>(host.controls(), *player, slider, tune_files, list_coming);
+  transport->start();
   // Last, so that everything the audio thread reads exists before it runs.
   player->start_audio_thread();
 }

@@ -41,8 +41,10 @@ class VisualShow : public ShowPart {
 
   enum TransitionPhase : uint8_t { showing = 0, closing = 1, opening = 2 };
 
-  // With a list of tunes from outside, the show plays those instead of its own.
-  VisualShow(ShowHost& host, SoundDevice& device, std::unique_ptr<TuneList> tunes = nullptr);
+  // With a supply of tune files, the show plays the lists that come from it instead
+  // of its own tunes; with `list_coming`, from the first, given at start-up.
+  VisualShow(ShowHost& host, SoundDevice& device, TuneSupply* tune_files = nullptr,
+             bool list_coming = false);
 
   // Runs a show frame when the Application's pacing grants one; otherwise nothing.
   void tick() override;

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/file_playlist.h"
 #include "app/headless_options.h"
 #include "app/music_disk.h"
 #include "app/program_options.h"
 #include "app/scripted_run.h"
+#include "app/tune_collection.h"
 #include "platform/headless/headless_lockstep_platform.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_sound_device.h"
@@ -63,8 +63,10 @@ int run(const HeadlessOptions& options) {
   Application app(platform);
   open_disk_window(app);
   FrameCountingHost host(app);
-  VisualShow show(host, platform.sound(),
-                  reported_file_playlist(options.files, "volmira-headless"));
+  // Files listed and read there and then, so that every run plays them alike.
+  TuneCollection tunes(false, "volmira-headless");
+  const bool files_given = tunes.start_with(options.files);
+  VisualShow show(host, platform.sound(), &tunes, files_given);
   bool failed = false;
   ScriptedRun script(
       options, host, [&platform](const Message& message) { platform.queue(message); },
@@ -76,7 +78,7 @@ int run(const HeadlessOptions& options) {
         }
       },
       [&platform](std::vector<std::string> paths) { platform.drop(std::move(paths)); });
-  follow_drops(app, show, "volmira-headless");
+  follow_drops(app, tunes);
   app.add_part(show);
   app.add_part(script);
   script.queue_clicks_for(1);

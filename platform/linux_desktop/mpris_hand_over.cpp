@@ -2,7 +2,9 @@
 
 #include <systemd/sd-bus.h>
 
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include "platform/linux_desktop/mpris_service.h"
@@ -41,27 +43,50 @@ int new_hand_over_call(sd_bus* bus, sd_bus_message** call, const std::vector<std
   return r < 0 ? r : append_paths(*call, files);
 }
 
-bool call_running_disk(sd_bus* bus, const std::vector<std::string>& files) {
+// The messages of a reply to OpenFiles; a raise has none.
+HandOverAnswer played(sd_bus_message* reply, bool with_files) {
+  HandOverAnswer answer{true, {}};
+  if (!with_files || sd_bus_message_enter_container(reply, 'a', "s") < 0) return answer;
+  const char* message = nullptr;
+  while (sd_bus_message_read(reply, "s", &message) > 0) answer.messages.emplace_back(message);
+  return answer;
+}
+
+// The disk's refusal: a message a line.
+HandOverAnswer refused(const char* text) {
+  HandOverAnswer answer{false, {}};
+  std::istringstream lines(text == nullptr ? "" : text);
+  for (std::string line; std::getline(lines, line);) answer.messages.push_back(line);
+  return answer;
+}
+
+std::optional<HandOverAnswer> call_running_disk(sd_bus* bus,
+                                                const std::vector<std::string>& files) {
   sd_bus_message* call = nullptr;
   sd_bus_message* reply = nullptr;
   sd_bus_error error = SD_BUS_ERROR_NULL;
-  const bool answered = new_hand_over_call(bus, &call, files) >= 0 &&
-                        sd_bus_message_set_auto_start(call, 0) >= 0 &&
-                        sd_bus_call(bus, call, answer_timeout_us, &error, &reply) >= 0;
+  std::optional<HandOverAnswer> answer;
+  if (new_hand_over_call(bus, &call, files) >= 0 && sd_bus_message_set_auto_start(call, 0) >= 0) {
+    if (sd_bus_call(bus, call, answer_timeout_us, &error, &reply) >= 0) {
+      answer = played(reply, !files.empty());
+    } else if (sd_bus_error_has_name(&error, mpris::not_playable_error)) {
+      answer = refused(error.message);
+    }
+  }
   sd_bus_error_free(&error);
   sd_bus_message_unref(reply);
   sd_bus_message_unref(call);
-  return answered;
+  return answer;
 }
 
 }  // namespace
 
-bool hand_over_to_running_disk(const std::vector<std::string>& files) {
+std::optional<HandOverAnswer> hand_over_to_running_disk(const std::vector<std::string>& files) {
   sd_bus* bus = nullptr;
-  if (sd_bus_open_user(&bus) < 0) return false;
-  const bool answered = call_running_disk(bus, files);
+  if (sd_bus_open_user(&bus) < 0) return std::nullopt;
+  std::optional<HandOverAnswer> answer = call_running_disk(bus, files);
   sd_bus_flush_close_unref(bus);
-  return answered;
+  return answer;
 }
 
 }  // namespace volmira

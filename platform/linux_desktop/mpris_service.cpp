@@ -23,15 +23,16 @@ constexpr char no_track[] = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 constexpr char track_path_prefix[] = "/org/volmira/Volmira/tune/";
 constexpr char art_url[] = "file://" VOLMIRA_ICON_FILE;
 
-// The player's methods that a button answers, by the key that presses it. The disk
-// has no pause: Pause stops, and Play starts the tune again from its beginning.
+// The player's methods, by the media key that gives the transport their command.
+// The disk has no pause: Pause stops, and Play starts a stopped tune again from its
+// beginning.
 struct KeyMethod {
   const char* member;
   uint32_t key;
 };
 constexpr KeyMethod key_methods[] = {
     {"Next", key_media_next},  {"Previous", key_media_previous}, {"Stop", key_media_stop},
-    {"Pause", key_media_stop}, {"PlayPause", key_media_play},    {"Play", key_x},
+    {"Pause", key_media_stop}, {"PlayPause", key_media_play},    {"Play", key_play},
 };
 
 int64_t monotonic_us() {
@@ -112,15 +113,35 @@ int set_position_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
   return answer(call);
 }
 
-// A local file's URI plays that file as a drop of it would; the disk reads no other.
+// The process that called: launches are started in the order of their ids.
+uint64_t caller_launch(sd_bus_message* call) {
+  sd_bus_creds* creds = nullptr;
+  pid_t pid = 0;
+  if (sd_bus_query_sender_creds(call, SD_BUS_CREDS_PID, &creds) >= 0) {
+    sd_bus_creds_get_pid(creds, &pid);
+  }
+  sd_bus_creds_unref(creds);
+  return static_cast<uint64_t>(pid);
+}
+
+// Files that cannot play are refused with their messages, a line each.
+int refuse_files(const HandOverAnswer& answer, sd_bus_error* error) {
+  std::string text;
+  for (const std::string& message : answer.messages) text += (text.empty() ? "" : "\n") + message;
+  return sd_bus_error_set(error, mpris::not_playable_error, text.c_str());
+}
+
+// A local file's URI plays that file as the files of a second launch do; the disk
+// reads no other.
 int open_uri_method(sd_bus_message* call, void* userdata, sd_bus_error* error) {
   const char* uri = nullptr;
   const int r = sd_bus_message_read(call, "s", &uri);
   if (r < 0) return r;
   std::optional<std::string> path = local_file_path(uri);
   if (!path) return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "Only local files open");
-  bus_of(userdata).remote->open_files({std::move(*path)});
-  return answer(call);
+  const HandOverAnswer opened =
+      bus_of(userdata).remote->open_files({std::move(*path)}, caller_launch(call));
+  return opened.playable ? answer(call) : refuse_files(opened, error);
 }
 
 int read_paths(sd_bus_message* call, std::vector<std::string>& paths) {
@@ -130,16 +151,27 @@ int read_paths(sd_bus_message* call, std::vector<std::string>& paths) {
   return r < 0 ? r : sd_bus_message_exit_container(call);
 }
 
-// A second launch's files: played as a drop of them, in the window brought to the
-// front. Without files it is a raise.
-int open_files_method(sd_bus_message* call, void* userdata, sd_bus_error*) {
+// A second launch's files: played in the window brought to the front, answered with
+// the messages about those that cannot play. Without files it is a raise.
+int open_files_method(sd_bus_message* call, void* userdata, sd_bus_error* error) {
   std::vector<std::string> paths;
-  const int r = read_paths(call, paths);
+  int r = read_paths(call, paths);
   if (r < 0) return r;
   MediaRemote& remote = *bus_of(userdata).remote;
-  if (!paths.empty()) remote.open_files(std::move(paths));
+  HandOverAnswer opened{true, {}};
+  if (!paths.empty()) opened = remote.open_files(paths, caller_launch(call));
+  if (!opened.playable) return refuse_files(opened, error);
   remote.raise_window();
-  return answer(call);
+  sd_bus_message* reply = nullptr;
+  r = sd_bus_message_new_method_return(call, &reply);
+  if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "s");
+  for (const std::string& message : opened.messages) {
+    if (r >= 0) r = sd_bus_message_append(reply, "s", message.c_str());
+  }
+  if (r >= 0) r = sd_bus_message_close_container(reply);
+  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
+  sd_bus_message_unref(reply);
+  return r;
 }
 
 // The value types of the properties that never change.
@@ -158,9 +190,18 @@ int fixed_property(sd_bus*, const char*, const char*, const char*, sd_bus_messag
 constexpr auto yes = fixed_property<boolean, 1>;
 constexpr auto no = fixed_property<boolean, 0>;
 constexpr auto unit = fixed_property<real, 1.0>;
-constexpr auto none = fixed_property<texts, 0>;  // an empty list of strings
 constexpr char file_scheme[] = "file";
 constexpr auto file_only = fixed_property<texts, 1, file_scheme>;
+
+// The tune files' types, as the package's MIME file names them.
+const char* const mime_types[] = {"audio/x-ym",           "audio/x-psg", "audio/x-vtx",
+                                  "audio/x-ay",           "audio/x-pt3", "audio/x-stc",
+                                  "audio/x-volmira-tune", nullptr};
+
+int mime_types_property(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                        void*, sd_bus_error*) {
+  return sd_bus_message_append_strv(reply, const_cast<char**>(mime_types));
+}
 
 int status_property(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                     void* userdata, sd_bus_error*) {
@@ -222,13 +263,13 @@ const sd_bus_vtable root_vtable[] = {
     SD_BUS_PROPERTY("Identity", "s", (fixed_property<text, identity>), 0, constant),
     SD_BUS_PROPERTY("DesktopEntry", "s", (fixed_property<text, desktop_entry>), 0, constant),
     SD_BUS_PROPERTY("SupportedUriSchemes", "as", file_only, 0, constant),
-    SD_BUS_PROPERTY("SupportedMimeTypes", "as", none, 0, constant),
+    SD_BUS_PROPERTY("SupportedMimeTypes", "as", mime_types_property, 0, constant),
     SD_BUS_VTABLE_END,
 };
 
 const sd_bus_vtable disk_vtable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD(mpris::open_files_member, "as", "", open_files_method, open_to_all),
+    SD_BUS_METHOD(mpris::open_files_member, "as", "as", open_files_method, open_to_all),
     SD_BUS_VTABLE_END,
 };
 
@@ -313,22 +354,14 @@ void Bus::run() {
   }
 }
 
-// The disk's own name, or, when another process holds it, this process's own.
-bool take_name(sd_bus* bus) {
-  if (sd_bus_request_name(bus, mpris::bus_name, 0) >= 0) return true;
-  const std::string instance =
-      std::string(mpris::bus_name) + ".instance" + std::to_string(getpid());
-  return sd_bus_request_name(bus, instance.c_str(), 0) >= 0;
-}
-
+// Every call finds the objects that answer it: they are published before any name.
 bool publish(Bus& side) {
   return sd_bus_add_object_vtable(side.bus, nullptr, mpris::object_path, mpris::root_interface,
                                   root_vtable, &side) >= 0 &&
          sd_bus_add_object_vtable(side.bus, nullptr, mpris::object_path, mpris::player_interface,
                                   player_vtable, &side) >= 0 &&
          sd_bus_add_object_vtable(side.bus, nullptr, mpris::object_path, mpris::disk_interface,
-                                  disk_vtable, &side) >= 0 &&
-         take_name(side.bus);
+                                  disk_vtable, &side) >= 0;
 }
 
 }  // namespace
@@ -352,8 +385,20 @@ MprisService* MprisService::start(MediaRemote& remote) {
     delete side;
     return nullptr;
   }
+  // Calls that come before the thread answers wait on the bus until it does.
+  const bool holds_disk_name = sd_bus_request_name(bus, mpris::bus_name, 0) >= 0;
+  return new MprisService(side, ends[1], holds_disk_name);
+}
+
+bool MprisService::take_instance_name() {
+  const std::string instance =
+      std::string(mpris::bus_name) + ".instance" + std::to_string(getpid());
+  return sd_bus_request_name(static_cast<Bus*>(bus_)->bus, instance.c_str(), 0) >= 0;
+}
+
+void MprisService::answer_calls() {
+  auto* side = static_cast<Bus*>(bus_);
   std::thread([side] { side->run(); }).detach();
-  return new MprisService(ends[1]);
 }
 
 // A record is smaller than the pipe's atomic write, so the bus's thread reads

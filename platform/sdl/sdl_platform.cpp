@@ -1,8 +1,15 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL_syswm.h>
+#include <unistd.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/XF86keysym.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -88,14 +95,53 @@ uint32_t key_code(SDL_Keycode key) {
   }
 }
 
-// The codes of the remote events that raise the window, that hand files over and
-// that seek to or by the milliseconds in their second datum; every other code is a key.
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The X keys of the platform's named keys, unshifted.
+struct NamedKeySym {
+  KeySym sym;
+  uint32_t key;
+};
+constexpr NamedKeySym named_key_syms[] = {
+    {XK_Escape, key_escape},
+    {XK_space, key_space},
+    {XK_Left, key_left},
+    {XK_Right, key_right},
+    {XK_b, key_b},
+    {XK_j, key_j},
+    {XK_l, key_l},
+    {XK_m, key_m},
+    {XK_v, key_v},
+    {XK_x, key_x},
+    {XK_z, key_z},
+    {XF86XK_AudioNext, key_media_next},
+    {XF86XK_AudioPrev, key_media_previous},
+    {XF86XK_AudioStop, key_media_stop},
+    {XF86XK_AudioPlay, key_media_play},
+};
+
+// The named keys the X server has down now, whatever window had them pressed.
+void add_x_keys_down(SDL_Window* window, std::vector<uint32_t>& keys) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  char down[32];
+  XQueryKeymap(display, down);
+  for (int code = 8; code < 256; ++code) {
+    if ((down[code / 8] & (1 << (code % 8))) == 0) continue;
+    const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+    for (const NamedKeySym& named : named_key_syms) {
+      if (named.sym == sym) keys.push_back(named.key);
+    }
+  }
+}
+#endif
+
+// The codes of the remote events that raise the window and that seek to or by the
+// milliseconds in their datum; every other code is a key.
 constexpr Sint32 raise_code = -1;
-constexpr Sint32 open_files_code = -2;
 constexpr Sint32 seek_to_code = -3;
 constexpr Sint32 seek_by_code = -4;
-
-using PathList = std::vector<std::string>;
 
 // One event type for the remote requests of the whole process: SDL never takes a
 // registered type back, and a new one for each platform would use them all up.
@@ -125,14 +171,16 @@ bool x11_window(SDL_Window* window, Display*& display, ::Window& x11) {
 #endif
 
 // False when the queue did not take the event.
-bool push_remote_event(Uint32 type, Sint32 code, PathList* paths = nullptr, intptr_t ms = 0) {
+bool push_remote_event(Uint32 type, Sint32 code, intptr_t ms = 0) {
   SDL_Event event{};
   event.user.type = type;
   event.user.code = code;
-  event.user.data1 = paths;
   event.user.data2 = reinterpret_cast<void*>(ms);
   return SDL_PushEvent(&event) > 0;
 }
+
+// How long a hand-over waits for the disk to take it, at start-up.
+constexpr auto hand_over_wait = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -177,6 +225,7 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
     case SDL_WINDOWEVENT: {
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) invalidated = true;
       if (event.window.event == SDL_WINDOWEVENT_SHOWN) take_focus_once();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) note_keys_held_at_focus();
       bool is_message = false;
       message = window_message(event.window, is_message);
       return is_message;
@@ -185,10 +234,15 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
     case SDL_QUIT:
       message = {MessageKind::close, 0, 0};
       return true;
-    case SDL_KEYDOWN:
-      if (event.key.repeat) return false;
-      message = {MessageKind::key_down, key_code(event.key.keysym.sym), 0};
+    case SDL_KEYDOWN: {
+      const uint32_t key = key_code(event.key.keysym.sym);
+      if (event.key.repeat || held_since_focus(key)) return false;
+      message = {MessageKind::key_down, key, 0};
       return true;
+    }
+    case SDL_KEYUP:
+      std::erase(held_at_focus_, key_code(event.key.keysym.sym));
+      return false;
     case SDL_MOUSEMOTION:
       message = {MessageKind::mouse_move, 0, pack_position(event.motion.x, event.motion.y)};
       return true;
@@ -211,6 +265,27 @@ bool SdlPlatform::translate(const SDL_Event& event, Message& message) {
   }
 }
 
+// A key down as the focus comes was pressed elsewhere, for another window: its
+// repeats, which come here once the window has the focus, are no press of its own.
+// SDL's record has the keys it has seen go down; the X server's has those whose
+// repeats are still to come.
+void SdlPlatform::note_keys_held_at_focus() {
+  held_at_focus_.clear();
+  int count = 0;
+  const Uint8* down = SDL_GetKeyboardState(&count);
+  for (int code = 0; code < count; ++code) {
+    if (down[code]) held_at_focus_.push_back(key_code(SDL_GetKeyFromScancode(SDL_Scancode(code))));
+  }
+#if defined(SDL_VIDEO_DRIVER_X11)
+  add_x_keys_down(window, held_at_focus_);
+#endif
+}
+
+bool SdlPlatform::held_since_focus(uint32_t key) const {
+  return key != key_other &&
+         std::find(held_at_focus_.begin(), held_at_focus_.end(), key) != held_at_focus_.end();
+}
+
 // SDL hands a drop over as a begin, one event per file and an end.
 bool SdlPlatform::drop_event(const SDL_Event& event) {
   if (event.type == SDL_DROPFILE) dropping.emplace_back(event.drop.file);
@@ -226,11 +301,6 @@ std::vector<std::string> SdlPlatform::take_dropped_paths() {
 }
 
 bool SdlPlatform::translate_remote(const SDL_UserEvent& event, Message& message) {
-  if (event.code == open_files_code) {
-    dropped = std::move(*std::unique_ptr<PathList>(static_cast<PathList*>(event.data1)));
-    message = {MessageKind::files_dropped, 0, 0};
-    return true;
-  }
   if (event.code == seek_to_code || event.code == seek_by_code) {
     const auto ms = static_cast<int32_t>(reinterpret_cast<intptr_t>(event.data2));
     message = {MessageKind::seek, event.code == seek_to_code ? seek_to : seek_by,
@@ -255,17 +325,33 @@ void SdlPlatform::raise_window() {
   push_remote_event(remote_event_, raise_code);
 }
 
-// The list travels in its event: from the push on it is the main thread's alone,
-// which takes it from the queue as the files of a drop.
-void SdlPlatform::open_files(std::vector<std::string> paths) {
-  auto* handed = new PathList(std::move(paths));
-  if (!push_remote_event(remote_event_, open_files_code, handed)) delete handed;
+void SdlPlatform::take_hand_overs(HandOverTaker& taker) {
+  {
+    std::lock_guard lock(hand_over_mutex_);
+    hand_over_taker_ = &taker;
+  }
+  hand_over_ready_.notify_all();
+}
+
+// Files may come before the disk has started: they wait for it to take them.
+uint64_t SdlPlatform::launch_order() {
+  return static_cast<uint64_t>(getpid());
+}
+
+HandOverAnswer SdlPlatform::open_files(const std::vector<std::string>& paths, uint64_t launch) {
+  std::unique_lock lock(hand_over_mutex_);
+  if (!hand_over_ready_.wait_for(lock, hand_over_wait, [this] { return hand_over_taker_; })) {
+    return {false, {"the disk is not ready for files"}};
+  }
+  HandOverTaker& taker = *hand_over_taker_;
+  lock.unlock();
+  return taker.hand_over(paths, launch);
 }
 
 // Within the 32 bits a message carries: some 24 days either way.
 void SdlPlatform::seek(uint32_t how, int64_t ms) {
   const int64_t bounded = std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX);
-  push_remote_event(remote_event_, how == seek_to ? seek_to_code : seek_by_code, nullptr,
+  push_remote_event(remote_event_, how == seek_to ? seek_to_code : seek_by_code,
                     static_cast<intptr_t>(bounded));
 }
 

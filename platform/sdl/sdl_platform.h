@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@ namespace volmira {
 // The desktop platform on SDL2: a borderless window whose surface shows the
 // application's pixels as they are, SDL events as window messages, SDL's
 // millisecond clock and counter, threads and message boxes. The desktop's media
-// controls reach the window as keys, raises and drops posted to SDL's event queue.
+// controls reach the window as keys and raises posted to SDL's event queue; the
+// files they hand over go to the taker of hand-overs on the bus's own thread.
 class SdlPlatform : public Platform, public MediaRemote {
  public:
   explicit SdlPlatform(SoundDevice& sound_device);
@@ -49,13 +52,20 @@ class SdlPlatform : public Platform, public MediaRemote {
   // From any thread: queued as SDL events, read on the main thread.
   void press_key(uint32_t key) override;
   void raise_window() override;
-  void open_files(std::vector<std::string> paths) override;
+  HandOverAnswer open_files(const std::vector<std::string>& paths, uint64_t launch) override;
   void seek(uint32_t how, int64_t ms) override;
+  void take_hand_overs(HandOverTaker& taker) override;
+  // This process's id: the launches of a desktop are started in that order.
+  uint64_t launch_order() override;
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
 
  private:
   bool translate(const SDL_Event& event, Message& message);
+  // Only a key pressed while the window has the focus counts: one held down as it
+  // comes does not, until it has been let go.
+  void note_keys_held_at_focus();
+  bool held_since_focus(uint32_t key) const;
   // Collects a drop's files; true at its end, when the message is due.
   bool drop_event(const SDL_Event& event);
   // A media control's request: a key as a key_down message, files as a drop of
@@ -83,6 +93,10 @@ class SdlPlatform : public Platform, public MediaRemote {
   bool quit_posted = false;
   bool invalidated = false;
   bool focus_taken = false;
+  std::vector<uint32_t> held_at_focus_;
+  std::mutex hand_over_mutex_;
+  std::condition_variable hand_over_ready_;
+  HandOverTaker* hand_over_taker_ = nullptr;
   std::vector<std::string> dropping;  // the files of a drop under way
   std::vector<std::string> dropped;   // those of the last whole drop
 };

@@ -12,7 +12,7 @@ mergeInto(LibraryManager.library, {
     seek: {to: 0, by: 1},
     seekOffsetS: 10,  // the media controls' step when they name none
     // Key codes the media controls press, as the platform names them.
-    key: {play: 0x58, stop: 0xB2, previous: 0xB1, next: 0xB0},
+    key: {play: 0xFA, stop: 0xB2, previous: 0xB1, next: 0xB0},
     // While the tab is hidden nothing is seen: the loop turns only at every report
     // of sound played (every third frame, 60 ms), when two frames, 40 ms, are still
     // queued: soon enough for the transport to start the next tune before they run

@@ -1,4 +1,5 @@
-// What the information line shows for files: a YM file's author before its comment,
+// What the information line shows for files: a YM file's author before its comment
+// (as the file is read when it comes to play),
 // and a notice that fits one line on one line.
 #include <gtest/gtest.h>
 
@@ -33,12 +34,13 @@ TEST(FilePlaylistLines, AYmFilesCreditIsItsAuthorBeforeItsComment) {
   ym.author = "The Author";
   ym.comment = "A comment";
   std::vector<std::string> messages;
-  const auto list = file_playlist({written("song.ym", ym_bytes(ym)).string()}, messages);
-  ASSERT_EQ(list->tunes.size(), 1u);
-  EXPECT_EQ(list->tunes[0]->credit, info_line_text("The Author"));
+  const ReadTune read = read_file_tune(written("song.ym", ym_bytes(ym)).string(), messages);
+  ASSERT_EQ(read.tunes.size(), 1u);
+  EXPECT_EQ(read.tunes[0]->credit, info_line_text("The Author"));
   ym.author = "";
-  const auto without = file_playlist({written("other.ym", ym_bytes(ym)).string()}, messages);
-  EXPECT_EQ(without->tunes[0]->credit, info_line_text("A comment"));
+  const ReadTune without = read_file_tune(written("other.ym", ym_bytes(ym)).string(), messages);
+  ASSERT_EQ(without.tunes.size(), 1u);
+  EXPECT_EQ(without.tunes[0]->credit, info_line_text("A comment"));
 }
 
 // "NAME: empty file" of 31 characters, as many as a line holds, and one more.

@@ -37,11 +37,14 @@ struct Read {
   size_t tunes;
 };
 
+// Listed, and each file listed read as it comes to play.
 Read read_as_playlist(const fs::path& path) {
   Read read{};
   read.bytes = heap_bytes_in([&] {
     const auto list = file_playlist({path.string()}, read.messages);
-    read.tunes = list ? list->tunes.size() : 0;
+    for (const std::string& file : list->files) {
+      read.tunes += read_file_tune(file, read.messages).tunes.size();
+    }
   });
   return read;
 }

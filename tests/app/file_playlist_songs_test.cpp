@@ -1,6 +1,6 @@
-// Files of several songs in the playlist: an AY file gives an entry for each song
-// it can play, in order, with the song's name and the file's author, and names the
-// songs it leaves out.
+// Files of several songs in the playlist: an AY file, read when it comes to play,
+// gives a tune for each song it can play, in order, with the song's name and the
+// file's author, and names the songs it leaves out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,7 +46,7 @@ int register_8_in_frame_1(ChipTune& tune) {
   return bus.last;
 }
 
-TEST(FilePlaylistSongs, AnAyFileGivesAnEntryForEachSongItPlays) {
+TEST(FilePlaylistSongs, AnAyFileGivesATuneForEachSongItPlays) {
   AyTestFile file;
   file.author = "Composer";
   file.songs = {song_writing("Alpha", 5), song_writing("Beta", 9), song_writing("", 12)};
@@ -63,11 +63,13 @@ TEST(FilePlaylistSongs, AnAyFileGivesAnEntryForEachSongItPlays) {
   std::vector<std::string> messages;
   const auto list = file_playlist({path.string()}, messages);
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->tunes.size(), 3u);
+  EXPECT_EQ(list->files, std::vector<std::string>{path.string()});
+  const ReadTune read = read_file_tune(path.string(), messages);
+  ASSERT_EQ(read.tunes.size(), 3u);
   const std::vector<std::string> titles = {"Alpha", "Beta", "songs.ay"};
   const std::vector<int> volumes = {5, 9, 12};
   for (size_t i = 0; i < titles.size(); ++i) {
-    ChipTune& tune = *list->tunes[i];
+    ChipTune& tune = *read.tunes[i];
     EXPECT_EQ(tune.title, info_line_text(titles[i]));
     EXPECT_EQ(tune.credit, info_line_text("Composer"));
     EXPECT_EQ(tune.frame_count, 10u);

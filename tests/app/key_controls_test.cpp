@@ -33,11 +33,28 @@ constexpr KeyCase key_cases[] = {
     {"M", key_m, &ControlFlags::mode_pressed, false},
     {"Space while playing", key_space, &ControlFlags::stop_pressed, false},
     {"Space while stopped", key_space, &ControlFlags::play_pressed, true},
-    {"media previous", key_media_previous, &ControlFlags::prev_pressed, false},
-    {"media next", key_media_next, &ControlFlags::next_pressed, false},
-    {"media stop", key_media_stop, &ControlFlags::stop_pressed, false},
-    {"media play while playing", key_media_play, &ControlFlags::stop_pressed, false},
-    {"media play while stopped", key_media_play, &ControlFlags::play_pressed, true},
+};
+
+// The media keys, which the media controls press too: a command each, and the look
+// of the button they name.
+struct MediaKeyCase {
+  const char* name;
+  uint32_t key;
+  TransportCommand command;
+  int image;  // the button shown pressed
+  int32_t y;
+  bool stopped;
+};
+
+constexpr MediaKeyCase media_key_cases[] = {
+    {"media previous", key_media_previous, TransportCommand::previous, previous_image, 163, false},
+    {"media next", key_media_next, TransportCommand::next, next_image, 217, false},
+    {"media stop", key_media_stop, TransportCommand::stop, stop_image, 199, false},
+    {"media play while playing", key_media_play, TransportCommand::play_or_stop, stop_image, 199,
+     false},
+    {"media play while stopped", key_media_play, TransportCommand::play_or_stop, play_image, 181,
+     true},
+    {"play", key_play, TransportCommand::play, play_image, 181, true},
 };
 
 // The centre of each button's hit area, in skin pixels.
@@ -87,6 +104,33 @@ TEST_F(KeyControlsTest, EachKeySetsItsButtonsFlagAsAClickDoesAndNothingWhileAPre
     for (const KeyCase& other : key_cases) by_key.send(MessageKind::key_down, other.key);
     EXPECT_TRUE(same_flags(by_key.app.control_flags, showing));
     EXPECT_EQ(by_key.app.quit_requested, 0);
+  }
+}
+
+// A media key gives its command even while a press shows, and shows its button
+// pressed (a command's look, which marks no click) when none shows.
+TEST_F(KeyControlsTest, EachMediaKeyGivesItsCommandEvenWhileAPressShows) {
+  std::atomic<bool> stopped{false};
+  for (const MediaKeyCase& c : media_key_cases) {
+    SCOPED_TRACE(c.name);
+    AppFixture by_key;
+    by_key.app.follow_player(stopped);
+    stopped = c.stopped;
+    by_key.send(MessageKind::key_down, c.key);
+    ControlFlags& flags = by_key.app.control_flags;
+    EXPECT_TRUE(flags.press_animating);
+    EXPECT_FALSE(flags.press_pending) << "no click is pending";
+    for (int32_t d = 0; d < button_size; ++d) {
+      EXPECT_EQ(by_key.app.skin_framebuffer.pixels[static_cast<size_t>((c.y + d) * 286 + 266 + d)],
+                strip_pixel(pressed_tag, c.image, d, d));
+    }
+    by_key.paint();
+    by_key.send(MessageKind::key_down, c.key);
+    ASSERT_FALSE(flags.commands.empty());
+    EXPECT_EQ(flags.commands.pop(), c.command);
+    ASSERT_FALSE(flags.commands.empty()) << "the second press is not eaten by the look";
+    EXPECT_EQ(flags.commands.pop(), c.command);
+    EXPECT_TRUE(flags.commands.empty());
   }
 }
 
@@ -172,6 +216,23 @@ TEST(KeysInTheShow, EachKeyActsOnceAsItsButtonsClickDoesWithTheSamePressedLook) 
     EXPECT_TRUE(by_key.at_end == by_click.at_end);
     EXPECT_FALSE(by_key.during_feedback == untouched.during_feedback) << "no pressed look";
   }
+}
+
+// Pressed twice, the second time while the first shows, a media key acts twice.
+TEST(KeysInTheShow, EachMediaKeyActsOnEveryPress) {
+  const auto key = [](uint32_t code) {
+    return [code](HeadlessPlatform& platform, uint32_t tick) {
+      platform.queue({MessageKind::key_down, code}, tick);
+    };
+  };
+  const Outcome untouched = run_show(false, [](HeadlessPlatform&, uint32_t) {});
+  const Outcome nexts = run_show(false, key(key_media_next));
+  EXPECT_EQ(nexts.playlist_index, 2);
+  EXPECT_FALSE(nexts.during_feedback == untouched.during_feedback) << "no pressed look";
+  EXPECT_EQ(run_show(false, key(key_media_previous)).playlist_index, 24);
+  EXPECT_TRUE(run_show(false, key(key_media_stop)).stopped);
+  EXPECT_FALSE(run_show(false, key(key_media_play)).stopped) << "stopped, then played again";
+  EXPECT_TRUE(run_show(true, key(key_media_play)).stopped) << "played, then stopped again";
 }
 
 TEST(KeysInTheShow, TheKeysActOnTheTransport) {

@@ -29,15 +29,16 @@ constexpr bool slow_turns = thread_sanitized || address_sanitized;
 
 // The states of the control flags, written out: nothing pressed; a press not yet
 // shown (one or more buttons, taken before a paint); a press shown, for 1 to 30
-// further paints. `press_pending` and `stereo_mode` may be either in each.
+// further paints; a command's look shown as long, no button pressed.
+// `press_pending` and `stereo_mode` may be either in each.
 bool allowed_state(const ControlFlags& f) {
   const bool pressed =
       f.play_pressed || f.next_pressed || f.prev_pressed || f.stop_pressed || f.mode_pressed;
   const bool nothing_pressed = !pressed && !f.press_animating && f.press_countdown == 0;
   const bool press_not_yet_shown = pressed && !f.press_animating && f.press_countdown == 0;
-  const bool press_shown = pressed && f.press_animating && f.press_countdown >= 1 &&
-                           f.press_countdown <= feedback_paints;
-  return nothing_pressed || press_not_yet_shown || press_shown;
+  const bool look_shown =
+      f.press_animating && f.press_countdown >= 1 && f.press_countdown <= feedback_paints;
+  return nothing_pressed || press_not_yet_shown || look_shown;
 }
 
 std::string describe(const ControlFlags& f) {

@@ -15,7 +15,7 @@ namespace {
 class SkinControlsTest : public ::testing::Test, public AppFixture {};
 
 TEST_F(SkinControlsTest, ResetControlsLeavesStereoAndNothingPressed) {
-  app.control_flags = {true, true, true, true, true, false, true, true, 7};
+  app.control_flags = {true, true, true, true, true, false, true, true, 7, {}};
   app.reset_controls();
   const ControlFlags& flags = app.control_flags;
   EXPECT_TRUE(flags.stereo_mode);

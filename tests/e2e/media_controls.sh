@@ -3,7 +3,9 @@
 # own: playerctl lists it, reads its tune and status and drives it as the buttons
 # do; dbus-monitor sees its PropertiesChanged signals, also at a tune's natural
 # end; a second launch raises the first and ends with status 0; and without a
-# session bus it plays as before, saying nothing.
+# session bus it plays as before, saying nothing. Every command is acted on, in
+# order, however quickly the next follows: none is lost to the pressed look of the
+# one before.
 #   media_controls.sh BUILD_DIR RECORDING_CHECK
 set -euo pipefail
 source "$(dirname "$0")/servers.sh" "$1"
@@ -76,7 +78,7 @@ if signalled_title "$work/signals.txt" "$title_102"; then check "next signals th
 fi
 player stop
 expect "status after stop" status Stopped
-grep -q '"Stopped"' "$work/signals.txt" && check "stop signals" yes yes || check "stop signals" no yes
+wait_until 10 grep -q '"Stopped"' "$work/signals.txt" && check "stop signals" yes yes || check "stop signals" no yes
 # What was queued before the stop plays out within its first second; the next is silent.
 start_recording "$work/stopped.raw"
 wait_recorded "$work/stopped.raw" 2
@@ -92,6 +94,30 @@ wait_until 10 grep -q '"Playing"' "$work/signals.txt" && check "play signals" ye
 wait_until 10 has_sound "$work/played.raw" && check "play brings the sound back" yes yes ||
   check "play brings the sound back" no yes
 stop_recording
+
+# Commands in quick succession, each acted on in its order.
+entry_title() { # the title of playlist entry N
+  local playlist=(114 102 103 104 111 112 113 101 115 116 117 118 119 120 121 122 123 124 126 125 127 129 130 131 132 133)
+  song_title "${playlist[$1]}"
+}
+player stop
+player play
+expect "stop and at once play: playing" status Playing
+expect "the same tune" metadata title "$title_102"
+player previous
+expect "previous: the first tune" metadata title "$title_114"
+player previous
+expect "previous from the first: the last" metadata title "$(entry_title 25)"
+for ((i = 0; i < 200; ++i)); do player next; done
+expect "200 nexts move 200 tunes on" metadata title "$(entry_title $(((25 + 200) % 26)))"
+player next
+player previous
+expect "next and at once previous: the same tune" metadata title "$(entry_title $(((25 + 200) % 26)))"
+expect "playing" status Playing
+check "its types are the menu entry's" \
+  "$(root_call org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 \
+    string:SupportedMimeTypes | grep -o '"[^"]*"' | tr -d '"' | tr '\n' ';')" \
+  "$(sed -n 's/^MimeType=//p' "$(dirname "$0")/../../packaging/org.volmira.Volmira.desktop")"
 
 # A second launch, the window minimised: it comes back, and the second process ends.
 click_at 274 62

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # A second `volmira FILE...` while a disk runs, started in another folder with paths
 # relative to it, as a file manager's "Open with" does: it ends at once with status
-# 0, saying nothing, and the running disk plays the files as a drop of them: an
-# unreadable one reported by its whole path, the first readable one in the place of
-# the tune playing, sample for sample as volmira-render plays it. Its minimised
-# window comes back, and there is still one window and one stream. The media
-# controls' OpenUri plays a local file's URI the same way, and refuses other URIs.
-# A disk that does not answer in time is taken for none, as before.
+# 0, telling on its own terminal of the unreadable file by its whole path, and the
+# running disk plays the others: the first in the place of the tune playing, sample
+# for sample as volmira-render plays it. Its minimised window comes back, and there
+# is still one window and one stream. A second launch of nothing playable says why
+# and ends with status 1, and the disk plays on. The media controls' OpenUri plays a
+# local file's URI the same way, refuses a file that cannot play with an error, and
+# other URIs. A disk that does not answer in time is taken for none, as before.
+# Launches started together, one a file, as the desktop may start them, make one
+# disk that plays their files as one list, in order.
 #   second_launch.sh BUILD_DIR RECORDING_CHECK
 set -euo pipefail
 source "$(dirname "$0")/servers.sh" "$1"
@@ -47,14 +50,11 @@ app=$!
 started+=($app)
 await_exit 10
 check "the second launch ends with status 0" "$app_status" 0
-check "and says nothing" "$(cat "$work/second.err")" ""
+check "and tells of the unreadable file by its whole path" "$(cat "$work/second.err")" \
+  "volmira: $tunes/missing.ym: cannot read the file"
 app=$first
 expect_title "the running disk plays the first readable file" "Levels Dropped In"
-if wait_until 10 grep -q "^volmira: $tunes/missing.ym: " "$work/volmira.err"; then
-  check "it reports the unreadable one by its whole path" yes yes
-else
-  check "it reports the unreadable one by its whole path" "$(cat "$work/volmira.err")" yes
-fi
+check "which says nothing of it" "$(cat "$work/volmira.err")" ""
 if wait_until 10 shown 1; then check "its window comes back" yes yes; else
   check "its window comes back" no yes
 fi
@@ -67,8 +67,23 @@ expect_title "the handed files are its playlist" second.psg
 check "it names the file scheme as the one it opens" "$(disk_call \
   org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2 string:SupportedUriSchemes |
   grep -o '"[a-z]*"' | tr '\n' ' ')" '"file" '
+mkdir "$work/notes"
+echo "not a tune" >"$work/notes/a.txt"
+"$build/volmira" "$tunes/missing.ym" "$work/notes" 2>"$work/nothing.err" &
+app=$!
+started+=($app)
+await_exit 10
+check "a second launch of nothing playable ends with status 1" "$app_status" 1
+check "and says why" "$(cat "$work/nothing.err")" "volmira: $tunes/missing.ym: cannot read the file
+volmira: $work/notes: no tune files in this folder"
+app=$first
+check "the disk plays on" "$(player metadata title)" second.psg
 player open "$tunes/levels.ym"
 expect_title "playerctl open plays a local file" "Levels Dropped In"
+disk_call org.mpris.MediaPlayer2.Player.OpenUri string:"file://$tunes/missing.ym" >/dev/null &&
+  check "OpenUri refuses a file that cannot play" no yes ||
+  check "OpenUri refuses a file that cannot play" yes yes
+check "and the disk plays on" "$(player metadata title)" "Levels Dropped In"
 disk_call org.mpris.MediaPlayer2.Player.OpenUri string:https://example.org/levels.ym >/dev/null &&
   check "OpenUri refuses a URI of another scheme" no yes ||
   check "OpenUri refuses a URI of another scheme" yes yes
@@ -104,6 +119,29 @@ xdotool key Escape
 await_exit "$exit_seconds"
 check "Escape ends the program with status 0" "$app_status" 0
 check_levels_follow "the handed file plays where the tune before stops" "$recording" "$tunes/levels.ym"
+
+# Two launches started together, a file each, as the desktop may open two files:
+# one disk, which plays their files as one list in the order they were started.
+released() { ! playerctl --list-all 2>/dev/null | grep -qx volmira; }
+wait_until 10 released
+"$build/volmira" "$tunes/levels.ym" 2>"$work/together-1.err" &
+one=$!
+"$build/volmira" "$tunes/second.psg" 2>"$work/together-2.err" &
+two=$!
+started+=($one $two)
+listed() { playerctl --list-all 2>/dev/null | grep -qx volmira; }
+wait_until "$server_ready_seconds" listed
+expect_title "launches together: the first file plays" "Levels Dropped In"
+player next
+expect_title "and then the other launch's" second.psg
+check "in one window" "$(windows)" 1
+player next
+expect_title "one list: then the first again" "Levels Dropped In"
+disk_call org.mpris.MediaPlayer2.Quit >/dev/null
+for app in $one $two; do
+  await_exit 10
+  check "each launch ends with status 0" "$app_status" 0
+done
 [ "$failures" -eq 0 ] || {
   cat "$work/volmira.err"
   false

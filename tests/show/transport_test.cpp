@@ -9,6 +9,7 @@
 #include "player/recorded_tune.h"
 #include "player/tune_format.h"
 #include "show/playlist.h"
+#include "tests/show/fake_tune_supply.h"
 #include "tests/support/fake_sound_device.h"
 #include "tests/support/tune_bytes.h"
 
@@ -22,7 +23,8 @@ struct TransportFixture : ::testing::Test {
   std::unique_ptr<MusicPlayer> player = std::make_unique<MusicPlayer>(device);
   InfoSlider slider;
   ControlFlags controls;
-  Transport transport{controls, *player, slider};
+  FakeTuneSupply supply;
+  Transport transport{controls, *player, slider, &supply};
   SineTables tables = SineTables::build();
   PixelImage skin;
 
@@ -207,6 +209,58 @@ TEST_F(TransportFixture, EachClickActsOnceHoweverLongItLooksPressed) {
   EXPECT_TRUE(playing());
 }
 
+// Every command of the media keys and controls is acted on, in order, in the next
+// step, while a press shows or not.
+TEST_F(TransportFixture, EveryCommandIsActedOnInOrder) {
+  using C = TransportCommand;
+  struct Case {
+    const char* name;
+    bool stopped_before;
+    std::vector<C> commands;
+    int32_t entry;
+    bool stopped;
+    uint32_t frame;  // the frame the tune is at after
+  };
+  const std::vector<C> two_hundred_nexts(200, C::next);
+  const Case cases[] = {
+      {"next x 200", false, two_hundred_nexts, 200 % playlist_length, false, 0},
+      {"previous x 3", false, {C::previous, C::previous, C::previous}, 23, false, 0},
+      {"next, previous", false, {C::next, C::previous}, 0, false, 0},
+      {"stop", false, {C::stop}, 0, true, 0},
+      {"stop, play", false, {C::stop, C::play}, 0, false, 0},
+      {"play while playing", false, {C::play}, 0, false, 3},
+      {"play while stopped", true, {C::play}, 0, false, 0},
+      {"play-or-stop twice", false, {C::play_or_stop, C::play_or_stop}, 0, false, 0},
+      {"play-or-stop while stopped", true, {C::play_or_stop}, 0, false, 0},
+      {"next, stop", false, {C::next, C::stop}, 1, true, 0},
+      {"stop, next", false, {C::stop, C::next}, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    transport.playlist_index = 0;
+    player->load_tune(playlist[0]);
+    if (c.stopped_before) player->stop();
+    play_frames(3);
+    controls.press_animating = true;  // a press shows
+    for (const C command : c.commands) ASSERT_TRUE(controls.commands.push(command));
+    transport.transport_step();
+    EXPECT_TRUE(controls.commands.empty());
+    EXPECT_EQ(transport.playlist_index, c.entry);
+    EXPECT_EQ(player->tune_data, find_asset(static_cast<uint16_t>(playlist[c.entry])).data);
+    EXPECT_EQ(bool(player->stopped), c.stopped);
+    EXPECT_EQ(player->frame_index, c.frame);
+    controls.press_animating = false;
+  }
+}
+
+TEST_F(TransportFixture, ACommandLeavesAPendingClickToActToo) {
+  click(&ControlFlags::next_pressed);
+  controls.commands.push(TransportCommand::next);
+  transport.transport_step();
+  EXPECT_TRUE(loaded(2));
+  EXPECT_FALSE(controls.press_pending);
+}
+
 TEST_F(TransportFixture, TwoButtonsMarkedInOnePaintAreOneClickForTheFirstBranch) {
   click(&ControlFlags::stop_pressed);
   click(&ControlFlags::next_pressed);
@@ -221,6 +275,12 @@ TEST_F(TransportFixture, TwoButtonsMarkedInOnePaintAreOneClickForTheFirstBranch)
 namespace volmira {
 namespace {
 
+// A tune file's tune, read.
+std::unique_ptr<ChipTune> recorded(const char* title, const char* credit, size_t frames) {
+  return std::make_unique<RecordedTune>(
+      tune_recording(tune_bytes(title, credit, repeated(TuneFrame{}, frames)).data()));
+}
+
 // The lines the slider draws for these texts.
 std::vector<uint32_t> title_line_of(const InfoSlider& slider, const char* title) {
   InfoSlider lines;
@@ -229,26 +289,23 @@ std::vector<uint32_t> title_line_of(const InfoSlider& slider, const char* title)
   return lines.title_line;
 }
 
-// A list offered between show frames is taken in the next one: its first tune
-// starts and its notice holds the line for one slide cycle before the tune's own
-// lines; next, previous and the end of a tune step through its tunes and wrap;
-// the list it replaced stays alive until the next offer.
-TEST_F(TransportFixture, AnOfferedListPlaysItsTunesAfterItsNotices) {
-  auto list = std::make_unique<TuneList>();
-  for (const char* title : {"One", "Two"}) {
-    list->tunes.push_back(std::make_unique<RecordedTune>(
-        tune_recording(tune_bytes(title, "A", repeated(TuneFrame{}, 3)).data())));
-  }
-  list->notices = {{"bad.ym: empty file", ""}};
-  const ChipTune* first = list->tunes[0].get();
-  const ChipTune* second = list->tunes[1].get();
+// A list supplied is taken in the next show frame: its first tune starts and its
+// notice holds the line for one slide cycle before the tune's own lines; next,
+// previous and the end of a tune step through its tunes and wrap; the list it
+// replaced goes back to the supply, which frees it.
+TEST_F(TransportFixture, ASuppliedListPlaysItsTunesAfterItsNotices) {
+  supply.files["one"].tunes.push_back(recorded("One", "A", 3));
+  supply.files["two"].tunes.push_back(recorded("Two", "B", 3));
+  const ChipTune* first = supply.files["one"].tunes[0].get();
+  const ChipTune* second = supply.files["two"].tunes[0].get();
   slider.small_font.assign(InfoSlider::glyph_count * InfoSlider::glyph_pixels, 0);
   for (size_t i = 0; i < slider.small_font.size(); i += 3) slider.small_font[i] = 0xFFFFFFFF;
-  transport.offer_tune_list(std::move(list));
+  supply.add_list({"one", "two"}, {{"bad.ym: empty file", ""}});
   EXPECT_TRUE(loaded(0)) << "nothing changes before the next show frame";
 
   transport.transport_step();
   EXPECT_EQ(player->tune, first);
+  EXPECT_EQ(supply.aheads.back(), "two") << "the next file is read ahead";
   EXPECT_TRUE(playing());
   EXPECT_EQ(transport.entry_count(), 2);
   EXPECT_TRUE(slide_restarted());
@@ -269,11 +326,120 @@ TEST_F(TransportFixture, AnOfferedListPlaysItsTunesAfterItsNotices) {
   transport.transport_step();
   EXPECT_EQ(player->tune, first) << "the end of the last tune starts the first";
 
-  // The tunes of a replaced list stay readable until the next offer.
-  transport.offer_tune_list(std::make_unique<TuneList>());
+  // A list without files leaves the tune playing and shows why.
+  supply.add_list({}, {{"x.ym: cannot read the file", ""}});
+  play_frames(1);
   transport.transport_step();
-  EXPECT_TRUE(loaded(0)) << "a list without tunes is the disk's own";
-  EXPECT_EQ(first->title, "One");
+  EXPECT_EQ(player->tune, first);
+  EXPECT_EQ(player->frame_index, 1u);
+  EXPECT_EQ(slider.title_line, title_line_of(slider, "x.ym: cannot read the file"));
+
+  supply.add_list({"two"});
+  transport.transport_step();
+  EXPECT_EQ(player->tune, second);
+  ASSERT_EQ(supply.retired.size(), 1u) << "the list replaced goes back to the supply";
+  EXPECT_EQ(supply.retired[0]->files, (std::vector<std::string>{"one", "two"}));
+}
+
+// While a file is read the player stands stopped and the show goes on; the tune
+// plays from the show frame it is read in, and reads as playing meanwhile.
+TEST_F(TransportFixture, ATuneFileBeingReadPlaysOnceRead) {
+  supply.files["slow"].tunes.push_back(recorded("Slow", "A", 3));
+  supply.read_later = true;
+  supply.add_list({"slow"});
+  transport.transport_step();
+  EXPECT_TRUE(player->stopped);
+  EXPECT_TRUE(transport.awaiting_tune());
+  for (int i = 0; i < 5; ++i) transport.transport_step();
+  EXPECT_TRUE(player->stopped) << "an ended tune's finished flag moves nothing on";
+  supply.read["slow"] = true;
+  transport.transport_step();
+  EXPECT_FALSE(transport.awaiting_tune());
+  EXPECT_EQ(player->tune, supply.files["slow"].tunes[0].get());
+  EXPECT_TRUE(playing());
+}
+
+// A file that cannot play is passed over with its notice, and later passed by;
+// when no file of the list plays, the disk's own tunes do.
+TEST_F(TransportFixture, UnplayableFilesArePassedOverAndWithoutAnyTheDisksOwnPlay) {
+  supply.files["good"].tunes.push_back(recorded("Good", "A", 3));
+  supply.files["bad"].notices = {{"bad.ym: no frames", ""}};
+  supply.add_list({"bad", "good"});
+  transport.transport_step();
+  EXPECT_EQ(transport.playlist_index, 1);
+  EXPECT_EQ(player->tune, supply.files["good"].tunes[0].get());
+  EXPECT_EQ(slider.title_line, title_line_of(slider, "bad.ym: no frames"));
+  const size_t asked = supply.asked.size();
+  click_and_hold(&ControlFlags::next_pressed);
+  EXPECT_EQ(transport.playlist_index, 1) << "the unplayable file is passed by";
+  EXPECT_EQ(supply.asked.size(), asked) << "it starts again from its reading";
+  EXPECT_EQ(player->frame_index, 0u);
+
+  supply.add_list({"bad"});
+  transport.transport_step();
+  EXPECT_TRUE(loaded(0));
+  EXPECT_TRUE(playing());
+}
+
+// A list that continues the one playing keeps the tune playing where it is.
+TEST_F(TransportFixture, AListContinuingTheOnePlayingKeepsItsTunePlaying) {
+  supply.files["a"].tunes.push_back(recorded("A", "A", 9));
+  supply.files["b"].tunes.push_back(recorded("B", "B", 9));
+  supply.add_list({"a"});
+  transport.transport_step();
+  play_frames(2);
+  supply.add_list({"a", "b"}, {}, true);
+  transport.transport_step();
+  EXPECT_EQ(player->frame_index, 2u);
+  EXPECT_EQ(transport.entry_count(), 2);
+  click_and_hold(&ControlFlags::next_pressed);
+  EXPECT_EQ(player->tune, supply.files["b"].tunes[0].get());
+}
+
+// A file of several songs plays them in turn, next and previous stepping from song
+// to song, before the next file; the songs come from the one reading of the file.
+TEST_F(TransportFixture, AFileOfSeveralSongsPlaysThemInTurn) {
+  supply.files["ay"].tunes.push_back(recorded("Alpha", "A", 3));
+  supply.files["ay"].tunes.push_back(recorded("Beta", "A", 3));
+  supply.files["b"].tunes.push_back(recorded("B", "B", 3));
+  const ChipTune* alpha = supply.files["ay"].tunes[0].get();
+  const ChipTune* beta = supply.files["ay"].tunes[1].get();
+  supply.add_list({"ay", "b"});
+  transport.transport_step();
+  EXPECT_EQ(player->tune, alpha);
+  const size_t asked = supply.asked.size();
+  click_and_hold(&ControlFlags::next_pressed);
+  EXPECT_EQ(player->tune, beta);
+  EXPECT_EQ(supply.asked.size(), asked) << "the file is not read again";
+  click_and_hold(&ControlFlags::prev_pressed);
+  EXPECT_EQ(player->tune, alpha);
+  play_frames(4);
+  transport.transport_step();
+  EXPECT_EQ(player->tune, beta) << "the end of a song starts the next";
+  controls.commands.push(TransportCommand::next);
+  transport.transport_step();
+  EXPECT_EQ(player->tune, supply.files["b"].tunes[0].get());
+  EXPECT_EQ(transport.playlist_index, 1);
+}
+
+// Files given at start-up: nothing plays until their list comes; one without files
+// leaves the disk's own tunes to play.
+TEST_F(TransportFixture, FilesGivenAtStartUpPlayOnceListed) {
+  supply.files["a"].tunes.push_back(recorded("A", "A", 9));
+  Transport waiting{controls, *player, slider, &supply, true};
+  waiting.start();
+  EXPECT_TRUE(player->stopped);
+  waiting.transport_step();
+  EXPECT_TRUE(player->stopped);
+  supply.add_list({"a"});
+  waiting.transport_step();
+  EXPECT_EQ(player->tune, supply.files["a"].tunes[0].get());
+
+  Transport none{controls, *player, slider, &supply, true};
+  none.start();
+  supply.add_list({}, {{"a.txt: not a tune", ""}});
+  none.transport_step();
+  EXPECT_EQ(player->tune_data, find_asset(static_cast<uint16_t>(playlist[0])).data);
 }
 
 }  // namespace
@@ -286,12 +452,9 @@ namespace {
 TEST_F(TransportFixture, ASecondListShowsItsNoticesToo) {
   for (size_t i = 0; i < slider.small_font.size(); ++i)
     slider.small_font[i] = static_cast<uint32_t>(i);
+  supply.files["one"].tunes.push_back(recorded("One", "A", 300));
   for (const char* notice : {"first.ym: empty file", "second.ym: empty file"}) {
-    auto list = std::make_unique<TuneList>();
-    list->tunes.push_back(std::make_unique<RecordedTune>(
-        tune_recording(tune_bytes("One", "A", repeated(TuneFrame{}, 300)).data())));
-    list->notices = {{notice, ""}};
-    transport.offer_tune_list(std::move(list));
+    supply.add_list({"one"}, {{notice, ""}});
     transport.transport_step();
     EXPECT_EQ(slider.title_line, title_line_of(slider, notice));
     EXPECT_NE(slider.title_line, title_line_of(slider, "One"));

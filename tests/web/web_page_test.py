@@ -696,6 +696,25 @@ class MediaControls(Page):
         self.assertEqual(self.browser.errors, [])
 
 
+class MediaCommands(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+
+    def test_every_action_is_acted_on_in_order_however_quickly_the_next_comes(self):
+        self.browser.run_before_page(MediaControls.KEEP_HANDLERS)
+        self.open('?record-sound')
+        self.wait_played(5)
+        self.browser.wait_for(PAINTED)
+        # Twenty in one go move twenty tunes on: none is lost to the look of the one before.
+        self.browser.evaluate('for (let i = 0; i < 20; ++i) mediaHandlers.nexttrack(); true')
+        self.browser.wait_for('document.title === %s' % json.dumps(tune_title(127) + ' — Volmira'))
+        # Stopped and at once played, then on and back: the tune after plays.
+        self.browser.evaluate('mediaHandlers.pause(); mediaHandlers.play(); mediaHandlers.nexttrack();'
+                              ' mediaHandlers.previoustrack(); mediaHandlers.nexttrack(); true')
+        self.browser.wait_for('document.title === %s' % json.dumps(tune_title(129) + ' — Volmira'))
+        self.browser.wait_for("navigator.mediaSession.playbackState === 'playing'")
+        self.assertEqual(self.browser.errors, [])
+
+
 class MediaSeek(Page):
     flags = ('--autoplay-policy=no-user-gesture-required',)
     # Every position the page gives the media session, in seconds.

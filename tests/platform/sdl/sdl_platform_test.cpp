@@ -158,18 +158,34 @@ TEST_F(SdlPlatformPause, ADropOfFilesIsOneMessageAndItsPathsAreHandedOverOnce) {
   while (platform.peek_message(message)) EXPECT_NE(message.kind, MessageKind::files_dropped);
 }
 
-// Files a second launch handed to the bus's thread come from that thread as one
-// drop, in their order, ending the pause.
-TEST_F(SdlPlatformPause, FilesHandedOverFromAnotherThreadAreOneDrop) {
+// Files a second launch handed to the bus's thread go from that thread to the taker
+// of hand-overs, in their order, once the disk has given one; its answer is theirs.
+TEST_F(SdlPlatformPause, FilesHandedOverFromAnotherThreadWaitForTheTaker) {
+  struct Taker : HandOverTaker {
+    HandOverAnswer hand_over(const std::vector<std::string>& paths, uint64_t launch) override {
+      taken = paths;
+      taken_launch = launch;
+      taken_on = std::this_thread::get_id();
+      return {false, {"a message"}};
+    }
+    std::vector<std::string> taken;
+    uint64_t taken_launch = 0;
+    std::thread::id taken_on;
+  } taker;
   const std::vector<std::string> files{"/tunes/b.psg", "/tunes/a folder", "/tunes/b.psg"};
-  const uint32_t paused = pause_until_sent([this, &files] { platform.open_files(files); });
-  EXPECT_LT(paused, 2000u);
+  HandOverAnswer answer;
+  std::thread bus([&] { answer = platform.open_files(files, 42); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::thread::id bus_id = bus.get_id();
+  platform.take_hand_overs(taker);
+  bus.join();
+  EXPECT_EQ(taker.taken, files);
+  EXPECT_EQ(taker.taken_on, bus_id);
+  EXPECT_EQ(taker.taken_launch, 42u);
+  EXPECT_FALSE(answer.playable);
+  EXPECT_EQ(answer.messages, (std::vector<std::string>{"a message"}));
   Message message;
-  ASSERT_TRUE(platform.peek_message(message));
-  EXPECT_EQ(message.kind, MessageKind::files_dropped);
-  EXPECT_EQ(platform.take_dropped_paths(), files);
-  EXPECT_TRUE(platform.take_dropped_paths().empty());
-  EXPECT_FALSE(platform.peek_message(message));
+  EXPECT_FALSE(platform.peek_message(message)) << "no drop comes of it";
 }
 
 }  // namespace
