@@ -12,7 +12,8 @@
 #   back to stay, three times in a row; a second volmira.exe ends at once with status
 #   0, leaving one window, brought to the front, and one sound stream; covered by
 #   another program's window, the disk comes to the front for a second copy; one
-#   started with a file hands it over to be played; Escape ends it with status 0;
+#   started with a file hands it over to be played, one of nothing playable names
+#   the file on its stderr and ends with status 1; Escape ends it with status 0;
 #   what it played, recorded from the sink, is compared sample for
 #   sample with volmira-render --tune 114; then, given two tune files, it shows the
 #   first one's title and plays it as volmira-render --file does, and two files
@@ -265,6 +266,18 @@ if wait_for 60 window_with_geometry; then
   shown=no
   wait_for 20 title_shown "$work/handed-title.png" && shown=yes
   check "a second copy's file plays in the running disk, as a drop" "$shown" yes
+  # A second copy of nothing playable says why where its user sees it, ends with
+  # status 1 and leaves the disk playing.
+  first=$app
+  (cd "$work" && exec wine "$root/build/windows/volmira.exe" missing.ym) 2>"$work/nothing.err" &
+  app=$!
+  await_exit 20
+  check "a second copy of nothing playable ends with status 1" "$app_status" 1
+  check "and names the file on its stderr" \
+    "$(grep -c '^volmira: missing.ym: cannot read the file' "$work/nothing.err")" 1
+  kill "$app" 2>/dev/null || true
+  app=$first
+  check "the disk plays on" "$(title_shown "$work/handed-title.png" && echo yes)" yes
 
   escape_ends_it
 else

@@ -52,15 +52,17 @@ void hand_over(HWND window, const std::vector<std::string>& files) {
 
 }  // namespace
 
-bool hand_over_to_running_copy(const char* window_name, const std::vector<std::string>& files) {
+bool another_copy_runs(const char* window_name) {
   // Per session: another user's disk plays to that user.
   const std::string mutex_name = std::string("Local\\") + window_name;
   // Never closed: the mutex lasts as long as this process.
   CreateMutexA(nullptr, FALSE, mutex_name.c_str());
-  if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  return GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+void hand_over_to_running_copy(const char* window_name, const std::vector<std::string>& files) {
   HWND window = wait_for_window(window_name);
   if (window != nullptr) hand_over(window, files);
-  return true;
 }
 
 }  // namespace volmira

@@ -5,11 +5,14 @@
 
 namespace volmira {
 
-// One disk at a time: true when a copy of the disk already runs, after its window
-// (of this class and title) has been handed the foreground right, which this
-// copy, just started by the user, holds, and `files`, if any, to play as a drop:
-// the window comes to the front itself, whether minimised, covered or elsewhere.
-// The caller then ends. The first copy holds a named mutex until it ends.
-bool hand_over_to_running_copy(const char* window_name, const std::vector<std::string>& files);
+// One disk at a time: true when a copy of the disk (its window of this class and
+// title) already runs. The first copy holds a named mutex until it ends.
+bool another_copy_runs(const char* window_name);
+
+// Hands the running copy's window the foreground right, which this copy, just
+// started by the user, holds, and `files`, if any, to play as a drop: the window
+// comes to the front itself, whether minimised, covered or elsewhere. The caller
+// then ends.
+void hand_over_to_running_copy(const char* window_name, const std::vector<std::string>& files);
 
 }  // namespace volmira
