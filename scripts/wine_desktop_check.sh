@@ -13,7 +13,9 @@
 #   0, leaving one window, brought to the front, and one sound stream; covered by
 #   another program's window, the disk comes to the front for a second copy; one
 #   started with a file hands it over to be played, one of nothing playable names
-#   the file on its stderr and ends with status 1; Escape ends it with status 0;
+#   the file on its stderr and ends with status 1; three started together, one
+#   after another, each with a file, give one list in the order they were started;
+#   Escape ends it with status 0;
 #   what it played, recorded from the sink, is compared sample for
 #   sample with volmira-render --tune 114; then, given two tune files, it shows the
 #   first one's title and plays it as volmira-render --file does, and two files
@@ -86,6 +88,13 @@ convert "$work/next/frame-400.png" "${info_line[@]}" "$work/next-title.png"
 build/volmira-render --tune 102 --format ym --out "$work/handed.ym"
 build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/handed" "$work/handed.ym" >/dev/null
 convert "$work/handed/frame-400.png" "${info_line[@]}" "$work/handed-title.png"
+# The files of three copies started together, each with its own title.
+for tune in 1 2 3; do
+  build/volmira-render --tune $((103 + tune)) --format ym --out "$work/gather-$tune.ym"
+  build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/gather-$tune" \
+    "$work/gather-$tune.ym" >/dev/null
+  convert "$work/gather-$tune/frame-400.png" "${info_line[@]}" "$work/gather-$tune-title.png"
+done
 
 window_geometry=""
 left=0
@@ -278,6 +287,25 @@ if wait_for 60 window_with_geometry; then
   kill "$app" 2>/dev/null || true
   app=$first
   check "the disk plays on" "$(title_shown "$work/handed-title.png" && echo yes)" yes
+  # Three copies started together, one after another, as Explorer starts one for
+  # each file selected: one list, in the order they were started.
+  disk_exe=$(winepath -w "$root/build/windows/volmira.exe")
+  for tune in 1 2 3; do
+    printf 'start "" "%s" "%s"\r\n' "$disk_exe" "$(winepath -w "$work/gather-$tune.ym")"
+  done >"$work/gather.bat"
+  wine cmd /c "$(winepath -w "$work/gather.bat")" 2>>"$work/volmira.err"
+  copies_ended() { ! pgrep -f "gather-[123]\.ym" >/dev/null; }
+  wait_for 30 copies_ended || true
+  check "three copies started together end" "$(copies_ended && echo yes)" yes
+  gathered=no
+  wait_for 20 title_shown "$work/gather-1-title.png" && gathered=yes
+  for tune in 2 3; do
+    [ "$gathered" = yes ] || break
+    xdotool mousemove $((left + 274)) $((top + 224)) click 1
+    gathered=no
+    wait_for 20 title_shown "$work/gather-$tune-title.png" && gathered=yes
+  done
+  check "three copies started together: their files play as one list, in order" "$gathered" yes
 
   escape_ends_it
 else

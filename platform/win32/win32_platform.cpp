@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/win32/program/win32_pixel_density.h"
@@ -93,7 +94,6 @@ LRESULT Win32Platform::answer(HWND handle, UINT message, WPARAM first, LPARAM se
     case WM_COPYDATA:
       if (!take_handed_files(*reinterpret_cast<const COPYDATASTRUCT*>(second))) break;
       come_to_front(handle);
-      if (!dropped.empty()) keep({MessageKind::files_dropped});
       return TRUE;
     default:
       keep({MessageKind::other});
@@ -115,23 +115,43 @@ void Win32Platform::take_drop(HDROP drop) {
 
 // Any process may send this: the paths are read within the bytes it gave, and a
 // last path without its 0 byte is left out. A hand-over of no files may come
-// without bytes.
+// without bytes. The files are listed off the window's thread, so that a folder
+// handed over does not stop the show; the taker gathers those of launches started
+// together in the order of their launches, whichever comes first.
 bool Win32Platform::take_handed_files(const COPYDATASTRUCT& data) {
   if (data.dwData != handed_files_mark || (data.lpData == nullptr && data.cbData != 0))
     return false;
-  dropped.clear();
-  const auto* bytes = static_cast<const char*>(data.lpData);
-  size_t start = 0;
-  for (size_t i = 0; i < data.cbData; ++i) {
+  const auto* bytes = static_cast<const unsigned char*>(data.lpData);
+  constexpr size_t launch_bytes = sizeof(uint64_t);
+  if (data.cbData < launch_bytes) return true;
+  uint64_t launch = 0;
+  for (size_t i = 0; i < launch_bytes; ++i) launch |= uint64_t{bytes[i]} << (8 * i);
+  std::vector<std::string> files;
+  size_t start = launch_bytes;
+  for (size_t i = launch_bytes; i < data.cbData; ++i) {
     if (bytes[i] != '\0') continue;
-    if (i > start) dropped.emplace_back(bytes + start, i - start);
+    if (i > start) files.emplace_back(reinterpret_cast<const char*>(bytes) + start, i - start);
     start = i + 1;
   }
+  if (files.empty() || hand_over_taker == nullptr) return true;
+  std::thread([taker = hand_over_taker, files = std::move(files), launch] {
+    taker->hand_over(files, launch);
+  }).detach();
   return true;
 }
 
 std::vector<std::string> Win32Platform::take_dropped_paths() {
   return std::exchange(dropped, {});
+}
+
+uint64_t launch_order_of(HANDLE process) {
+  FILETIME created{}, ended{}, kernel{}, user{};
+  if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0;
+  return uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime;
+}
+
+uint64_t launch_order_of_this_process() {
+  return launch_order_of(GetCurrentProcess());
 }
 
 std::string utf8_of(const wchar_t* text) {

@@ -14,10 +14,17 @@ namespace volmira {
 // UTF-8 of a wide text of the system, such as a path.
 std::string utf8_of(const wchar_t* text);
 
+// Where a process stands in the order of launches: its creation time, which grows
+// from one launch to the next as the shell starts them; 0 when it cannot be read.
+uint64_t launch_order_of(HANDLE process);
+uint64_t launch_order_of_this_process();
+
 // The mark of a WM_COPYDATA by which a second copy of the disk hands over to the
-// window: the UTF-8 paths of the files it was started with, each ended by a 0
-// byte, or none. The window comes to the front, with the foreground right the
-// second copy passed on, and takes the files, if any, as a drop.
+// window: its launch order in 8 bytes, least significant first, then the UTF-8
+// paths of the files it was started with, each ended by a 0 byte, or none. The
+// window comes to the front, with the foreground right the second copy passed on,
+// and hands the files, if any, to the hand-over taker on a thread of their own,
+// where they are listed while the show goes on.
 constexpr ULONG_PTR handed_files_mark = 0x566F6C6D;  // "Volm"
 
 // The desktop platform on Win32: a borderless popup of its own window class, GDI
@@ -65,6 +72,8 @@ class Win32Platform : public Platform {
   void message_box(const char* text, const char* caption) override;
   SoundDevice& sound() override { return sound_device; }
   std::vector<std::string> take_dropped_paths() override;
+  void take_hand_overs(HandOverTaker& taker) override { hand_over_taker = &taker; }
+  uint64_t launch_order() override { return launch_order_of_this_process(); }
 
  private:
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM first, LPARAM second);
@@ -94,6 +103,7 @@ class Win32Platform : public Platform {
   uint32_t kept_first = 0;
   uint32_t kept_count = 0;
   std::vector<std::string> dropped;  // the files of the last drop, as UTF-8
+  HandOverTaker* hand_over_taker = nullptr;
 };
 
 }  // namespace volmira

@@ -43,6 +43,8 @@ void hand_over(HWND window, const std::vector<std::string>& files) {
   GetWindowThreadProcessId(window, &running_process);
   AllowSetForegroundWindow(running_process);
   std::string paths;
+  const uint64_t launch = launch_order_of_this_process();
+  for (size_t i = 0; i < sizeof launch; ++i) paths.push_back(static_cast<char>(launch >> (8 * i)));
   for (const std::string& file : files) paths.append(full_path(file)).push_back('\0');
   COPYDATASTRUCT data{handed_files_mark, static_cast<DWORD>(paths.size()), paths.data()};
   DWORD_PTR result = 0;

@@ -10,9 +10,10 @@ namespace volmira {
 bool another_copy_runs(const char* window_name);
 
 // Hands the running copy's window the foreground right, which this copy, just
-// started by the user, holds, and `files`, if any, to play as a drop: the window
-// comes to the front itself, whether minimised, covered or elsewhere. The caller
-// then ends.
+// started by the user, holds, and `files`, if any, to play: the window comes to
+// the front itself, whether minimised, covered or elsewhere, and plays the files of
+// launches started together as one list, in the order they were started. The
+// caller then ends.
 void hand_over_to_running_copy(const char* window_name, const std::vector<std::string>& files);
 
 }  // namespace volmira

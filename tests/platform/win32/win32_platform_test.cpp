@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/silent_sound_device.h"
@@ -147,38 +152,114 @@ TEST_F(Win32PlatformTest, OneMinimiseForEachRequestUntilTheWindowIsShownAgain) {
   platform->show_window();
 }
 
-// A second copy's files arrive as a drop; a last path without its 0 byte, and a
-// WM_COPYDATA of any other mark, are left out.
-TEST_F(Win32PlatformTest, FilesHandedOverByASecondCopyArriveAsADrop) {
-  static const char paths[] = "C:\\tunes\\a.ym\0C:\\b dir\\c.psg\0cut";
-  COPYDATASTRUCT handed{handed_files_mark, sizeof paths - 1, const_cast<char*>(paths)};
-  EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&handed)), TRUE);
-  // The window system's own messages may come first.
-  bool dropped = false;
-  Message message;
-  while (!dropped && platform->peek_message(message)) {
-    dropped = message.kind == MessageKind::files_dropped;
+// Takes the files handed over, on whichever thread they come, for a test to wait for.
+class RecordingTaker : public HandOverTaker {
+ public:
+  struct Taken {
+    std::vector<std::string> paths;
+    uint64_t launch;
+    std::thread::id thread;
+  };
+
+  HandOverAnswer hand_over(const std::vector<std::string>& paths, uint64_t launch) override {
+    std::lock_guard lock(mutex_);
+    taken_.push_back({paths, launch, std::this_thread::get_id()});
+    arrived_.notify_all();
+    return {true, {}};
   }
-  EXPECT_TRUE(dropped);
-  EXPECT_EQ(platform->take_dropped_paths(),
-            (std::vector<std::string>{"C:\\tunes\\a.ym", "C:\\b dir\\c.psg"}));
-  drain();
-  COPYDATASTRUCT other{handed_files_mark + 1, sizeof paths - 1, const_cast<char*>(paths)};
-  EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other)), FALSE);
+
+  // What was taken once `count` hand-overs have come, or after a few seconds.
+  std::vector<Taken> wait_for(size_t count) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return taken_.size() >= count; });
+    return std::exchange(taken_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<Taken> taken_;
+};
+
+// A hand-over's bytes: the launch order, least significant byte first, then `paths`.
+std::string handed_bytes(uint64_t launch, const std::string& paths) {
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>(launch >> (8 * i)));
+  return bytes + paths;
+}
+
+LRESULT send_handed(HWND window, ULONG_PTR mark, std::string& bytes) {
+  COPYDATASTRUCT handed{mark, static_cast<DWORD>(bytes.size()), bytes.data()};
+  return SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&handed));
+}
+
+// A second copy's files go to the taker with its launch order, off the window's
+// thread and without a drop; a last path without its 0 byte, and a WM_COPYDATA of
+// any other mark, are left out.
+TEST_F(Win32PlatformTest, FilesHandedOverByASecondCopyGoToTheTakerWithTheirLaunch) {
+  // Kept for the suite: the platform holds on to its taker.
+  static RecordingTaker taker;
+  platform->take_hand_overs(taker);
+  const uint64_t launch = 0x01DB5E8F12345678u;
+  std::string bytes =
+      handed_bytes(launch, std::string("C:\\tunes\\a.ym\0C:\\b dir\\c.psg\0cut", 32));
+  EXPECT_EQ(send_handed(window, handed_files_mark, bytes), TRUE);
+  std::vector<RecordingTaker::Taken> taken = taker.wait_for(1);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].paths, (std::vector<std::string>{"C:\\tunes\\a.ym", "C:\\b dir\\c.psg"}));
+  EXPECT_EQ(taken[0].launch, launch);
+  EXPECT_NE(taken[0].thread, std::this_thread::get_id());
+  Message message;
   while (platform->peek_message(message)) EXPECT_NE(message.kind, MessageKind::files_dropped);
-  EXPECT_TRUE(platform->take_dropped_paths().empty());
+  EXPECT_EQ(send_handed(window, handed_files_mark + 1, bytes), FALSE);
+  // A hand-over of no files, which follows, is the only other to come.
+  std::string nothing = handed_bytes(launch, "");
+  send_handed(window, handed_files_mark, nothing);
+  std::string last = handed_bytes(launch + 1, std::string("C:\\last.ym\0", 11));
+  send_handed(window, handed_files_mark, last);
+  taken = taker.wait_for(1);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].paths, std::vector<std::string>{"C:\\last.ym"});
+  EXPECT_EQ(taken[0].launch, launch + 1);
 }
 
 // A second copy started without files hands over all the same, for the window to
-// come to the front: no drop follows, with bytes or without.
+// come to the front: nothing is taken and no drop follows, with bytes or without.
 TEST_F(Win32PlatformTest, AHandOverOfNoFilesIsTakenWithoutADrop) {
+  // Kept for the suite: the platform holds on to its taker.
+  static RecordingTaker taker;
+  platform->take_hand_overs(taker);
   char nothing[] = "";
+  std::string launch_alone = handed_bytes(7, "");
   for (COPYDATASTRUCT handed : {COPYDATASTRUCT{handed_files_mark, 0, nothing},
-                                COPYDATASTRUCT{handed_files_mark, 0, nullptr}}) {
+                                COPYDATASTRUCT{handed_files_mark, 0, nullptr},
+                                COPYDATASTRUCT{handed_files_mark, 8, launch_alone.data()}}) {
     EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&handed)), TRUE);
     Message message;
     while (platform->peek_message(message)) EXPECT_NE(message.kind, MessageKind::files_dropped);
   }
+  std::string one = handed_bytes(8, std::string("C:\\one.ym\0", 10));
+  send_handed(window, handed_files_mark, one);
+  const std::vector<RecordingTaker::Taken> taken = taker.wait_for(1);
+  ASSERT_EQ(taken.size(), 1u) << "only the hand-over of a file is taken";
+  EXPECT_EQ(taken[0].launch, 8u);
+}
+
+// A launch started after this one stands after it, and each stands where it stands.
+TEST(Win32LaunchOrder, ALaunchStartedLaterStandsAfter) {
+  wchar_t program[MAX_PATH];
+  ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+  std::wstring command = std::wstring(L"\"") + program + L"\" --gtest_list_tests";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION later{};
+  ASSERT_TRUE(CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                             nullptr, nullptr, &startup, &later));
+  EXPECT_GT(launch_order_of(later.hProcess), launch_order_of_this_process());
+  EXPECT_EQ(launch_order_of(later.hProcess), launch_order_of(later.hProcess));
+  TerminateProcess(later.hProcess, 0);
+  CloseHandle(later.hThread);
+  CloseHandle(later.hProcess);
 }
 
 // A change of density is kept for the scaled window, as the whole scale nearest
