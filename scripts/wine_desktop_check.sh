@@ -90,7 +90,7 @@ build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/handed" "$wo
 convert "$work/handed/frame-400.png" "${info_line[@]}" "$work/handed-title.png"
 # The files of three copies started together, each with its own title.
 for tune in 1 2 3; do
-  build/volmira-render --tune $((103 + tune)) --format ym --out "$work/gather-$tune.ym"
+  build/volmira-render --tune $((110 + tune)) --format ym --out "$work/gather-$tune.ym"
   build/volmira-headless --frames 400 --snapshot 400 --out-dir "$work/gather-$tune" \
     "$work/gather-$tune.ym" >/dev/null
   convert "$work/gather-$tune/frame-400.png" "${info_line[@]}" "$work/gather-$tune-title.png"
@@ -293,7 +293,7 @@ if wait_for 60 window_with_geometry; then
   for tune in 1 2 3; do
     printf 'start "" "%s" "%s"\r\n' "$disk_exe" "$(winepath -w "$work/gather-$tune.ym")"
   done >"$work/gather.bat"
-  wine cmd /c "$(winepath -w "$work/gather.bat")" 2>>"$work/volmira.err"
+  wine cmd /c "$(winepath -w "$work/gather.bat")" >/dev/null 2>>"$work/volmira.err"
   copies_ended() { ! pgrep -f "gather-[123]\.ym" >/dev/null; }
   wait_for 30 copies_ended || true
   check "three copies started together end" "$(copies_ended && echo yes)" yes
