@@ -14,7 +14,8 @@
 #   another program's window, the disk comes to the front for a second copy; one
 #   started with a file hands it over to be played, one of nothing playable names
 #   the file on its stderr and ends with status 1; three started together, one
-#   after another, each with a file, give one list in the order they were started;
+#   after another, each with a file, give one list in the order they were started
+#   (and again with no disk running, one of them becoming the disk);
 #   Escape ends it with status 0;
 #   what it played, recorded from the sink, is compared sample for
 #   sample with volmira-render --tune 114; then, given two tune files, it shows the
@@ -177,6 +178,32 @@ second_copy_ends() {
   app=$first
 }
 
+# started_together WHEN LEFT: three copies, started one after another by cmd's
+# start (as Explorer starts one for each file selected), each with a file, end but
+# for LEFT of them, and the disk plays their files as one list, in the order they
+# were started: each file's title in turn, stepped through with next.
+started_together() {
+  local disk_exe tune gathered
+  disk_exe=$(winepath -w "$root/build/windows/volmira.exe")
+  for tune in 1 2 3; do
+    printf 'start "" "%s" "%s"\r\n' "$disk_exe" "$(winepath -w "$work/gather-$tune.ym")"
+  done >"$work/gather.bat"
+  wine cmd /c "$(winepath -w "$work/gather.bat")" >/dev/null 2>>"$work/volmira.err"
+  copies_ended() { [ "$(pgrep -fc "gather-[123]\.ym")" -le "$1" ]; }
+  wait_for 30 copies_ended "$2" || true
+  check "three copies started together, $1: they end" "$(copies_ended "$2" && echo yes)" yes
+  wait_for 60 window_with_geometry || true
+  gathered=no
+  wait_for 20 title_shown "$work/gather-1-title.png" && gathered=yes
+  for tune in 2 3; do
+    [ "$gathered" = yes ] || break
+    xdotool mousemove $((left + 274)) $((top + 224)) click 1
+    gathered=no
+    wait_for 20 title_shown "$work/gather-$tune-title.png" && gathered=yes
+  done
+  check "three copies started together, $1: their files play as one list, in order" "$gathered" yes
+}
+
 # --- with a sound server: a PulseAudio null sink, recorded from its monitor
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
   -L "module-null-sink sink_name=volmira rate=44100 channels=2 format=s16le" \
@@ -287,25 +314,8 @@ if wait_for 60 window_with_geometry; then
   kill "$app" 2>/dev/null || true
   app=$first
   check "the disk plays on" "$(title_shown "$work/handed-title.png" && echo yes)" yes
-  # Three copies started together, one after another, as Explorer starts one for
-  # each file selected: one list, in the order they were started.
-  disk_exe=$(winepath -w "$root/build/windows/volmira.exe")
-  for tune in 1 2 3; do
-    printf 'start "" "%s" "%s"\r\n' "$disk_exe" "$(winepath -w "$work/gather-$tune.ym")"
-  done >"$work/gather.bat"
-  wine cmd /c "$(winepath -w "$work/gather.bat")" >/dev/null 2>>"$work/volmira.err"
-  copies_ended() { ! pgrep -f "gather-[123]\.ym" >/dev/null; }
-  wait_for 30 copies_ended || true
-  check "three copies started together end" "$(copies_ended && echo yes)" yes
-  gathered=no
-  wait_for 20 title_shown "$work/gather-1-title.png" && gathered=yes
-  for tune in 2 3; do
-    [ "$gathered" = yes ] || break
-    xdotool mousemove $((left + 274)) $((top + 224)) click 1
-    gathered=no
-    wait_for 20 title_shown "$work/gather-$tune-title.png" && gathered=yes
-  done
-  check "three copies started together: their files play as one list, in order" "$gathered" yes
+  # Three copies started together, as Explorer starts one for each file selected.
+  started_together "with a disk running" 0
 
   escape_ends_it
 else
@@ -403,6 +413,16 @@ check "a second of the recording is the file given, sample for sample" \
   "$(stretch_played "$work/files.raw" "$work/first.wav")" yes
 check "a second of the recording is the file dropped, sample for sample" \
   "$(stretch_played "$work/files.raw" "$work/levels.wav")" yes
+
+# --- three copies started together with no disk running: one of them becomes the
+# disk, the others hand their files to it, and the three make one list.
+started_together "with none running" 1
+if find_window; then
+  xdotool windowactivate --sync "$window" key Escape
+  wait_for 20 sh -c "! xdotool search --onlyvisible --name '^Volmira by KVR\$'" || true
+fi
+check "three copies started together, with none running: Escape ends the disk" \
+  "$(find_window && echo running || echo ended)" ended
 
 # --- the installer, silently for every user and then for this user alone: its
 # files, its Start-menu entry, its uninstall entry and file types, a tune file
