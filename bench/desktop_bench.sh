@@ -4,10 +4,13 @@
 # and system, % of one core) and wake-ups per second over the play, resident
 # memory over the play, the time from launch to each start-up phase and the
 # distribution of show-frame intervals (from the program's own report, asked for
-# with VOLMIRA_REPORT); then the same figures for platform_floor, a bare SDL program
-# with the same window, waits, paints and sound device but none of the work, which
-# shows what the platform costs on its own on this machine; then the start-up times
-# of a few more launches with and without a session bus.
+# with VOLMIRA_REPORT); then the CPU of the same tune played from a YM file and of an
+# AY song (write_ay_song's: a player routine of about 10000 T-states a frame) played
+# from its file; then the same figures for platform_floor, a bare SDL program with
+# the same window, waits, paints and sound device but none of the work, which shows
+# what the platform costs on its own on this machine, and the AY song's cost over
+# it against the YM file's; then the start-up times of a few more launches with and
+# without a session bus.
 #   bench/desktop_bench.sh [program] [seconds of play] [launches]
 # Not part of scripts/test.sh: a measurement, not a test.
 set -euo pipefail
@@ -52,11 +55,13 @@ thread_wakeups() {
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
 # Starts a program with its report on stderr: launch [COMMAND...] PROGRAM, the
-# program under the command; the launch time is taken just before the program is
-# executed and its pid written to $work/pid.
+# program under the command, given the files in play_files; the launch time is taken
+# just before the program is executed and its pid written to $work/pid.
+play_files=()
 launch() {
   local command=("${@:1:$#-1}")
-  "${command[@]}" bash -c 'echo $$ >"$0"; VOLMIRA_REPORT=$(date +%s%N) exec "$1"' "$work/pid" "${!#}" &
+  "${command[@]}" bash -c 'echo $$ >"$0"; VOLMIRA_REPORT=$(date +%s%N) exec "$@"' "$work/pid" \
+    "${!#}" "${play_files[@]}" &
   launched=$!
   await test -s "$work/pid"
   app=$(cat "$work/pid")
@@ -64,9 +69,13 @@ launch() {
 }
 
 # Plays for $play_seconds s past the first paint and prints CPU, wake-ups and
-# resident memory, whole and per thread: play_costs PROGRAM
+# resident memory, whole and per thread, the CPU also to $work/cpu.NAME:
+# play_costs NAME PROGRAM [FILE...]
 play_costs() {
-  launch env "$1" 2>"$work/report.txt"
+  local name=$1
+  play_files=("${@:3}")
+  launch env "$2" 2>"$work/report.txt"
+  play_files=()
   started+=($app)
   await grep -q "first paint" "$work/report.txt"
   sleep 2 # past start-up, into steady play
@@ -80,9 +89,10 @@ play_costs() {
   threads=$(ls /proc/"$app"/task | wc -l)
   kill -TERM "$app"
   wait "$launched" || true
-  paste "$work/sample0" "$work/sample1" | awk -v threads="$threads" '{
+  paste "$work/sample0" "$work/sample1" | awk -v threads="$threads" -v cpu="$work/cpu.$name" '{
     s = ($10 - $5) / 1e9
     printf "cpu            %.2f%% of one core (user+system)\n", 100 * ($6 - $1) / 1e9 / s
+    printf "%.4f\n", 100 * ($6 - $1) / 1e9 / s >cpu
     printf "sound server   %.2f%% of one core\n", 100 * ($8 - $3) / 1e9 / s
     printf "wake-ups       %.0f/s over %d threads\n", ($7 - $2) / s, threads
     printf "rss            %d kB at start, %d kB after %.0f s\n", $4, $9, s
@@ -102,12 +112,28 @@ sample() {
 }
 
 echo "== play: $play_seconds s of tune 114, $program"
-play_costs "$program"
+play_costs disk "$program"
 sed 's/^volmira: //' "$work/report.txt"
+tools=$(dirname "$program")
+if [ -x "$tools/volmira-render" ] && [ -x "$tools/write_ay_song" ]; then
+  "$tools/volmira-render" --tune 114 --format ym --out "$work/tune114.ym"
+  "$tools/write_ay_song" "$work/song.ay"
+  echo "== play: $play_seconds s of tune 114 from a YM file"
+  play_costs ym "$program" "$work/tune114.ym"
+  echo "== play: $play_seconds s of an AY song (a player routine of about 10000 T-states a frame)"
+  play_costs ay "$program" "$work/song.ay"
+fi
 if [ -x "$floor" ]; then
   echo "== the platform alone: $play_seconds s of $floor (same window, waits, paints" \
     "and device, no work)"
-  play_costs "$floor"
+  play_costs floor "$floor"
+  if [ -s "$work/cpu.ay" ]; then
+    awk -v ym="$(cat "$work/cpu.ym")" -v ay="$(cat "$work/cpu.ay")" \
+      -v floor="$(cat "$work/cpu.floor")" 'BEGIN {
+      printf "over the floor: YM file %.2f%%, AY song %.2f%% of one core: the AY song costs %.2f x the YM file\n",
+        ym - floor, ay - floor, (ay - floor) / (ym - floor)
+    }'
+  fi
 fi
 
 phase_time() { awk -v p="$1" '$0 ~ "^volmira: " p " " {print $(NF - 1)}' "$2"; }

@@ -94,15 +94,17 @@ TEST(CommandLine, TheDefaultScaleGivesWayToTheVariableAndTheOption) {
 }
 
 const char* const every_program[] = {
-    "volmira",          "volmira-render", "volmira-headless", "volmira-compose", "volmira-loudness",
-    "volmira-previews", "make_skin",      "make_buttons",     "make_texture",    "make_icons",
-    "make_small_font",  "make_big_font",  "make_ball",        "volmira_bench",   "platform_floor"};
+    "volmira",          "volmira-render",   "volmira-headless", "volmira-compose",
+    "volmira-loudness", "volmira-previews", "make_skin",        "make_buttons",
+    "make_texture",     "make_icons",       "make_small_font",  "make_big_font",
+    "make_ball",        "volmira_bench",    "platform_floor",   "write_ay_song"};
 
 // Only these may be missing: the disk and the platform's floor need the desktop
-// backend, the bench Google Benchmark, which builds without it leave out.
+// backend, the bench Google Benchmark, which builds without it leave out, and the
+// bench's song writer is built with the bench.
 bool built(const std::string& program) {
-  const bool optional =
-      program == "volmira" || program == "platform_floor" || program == "volmira_bench";
+  const bool optional = program == "volmira" || program == "platform_floor" ||
+                        program == "volmira_bench" || program == "write_ay_song";
   return !optional || std::filesystem::exists(std::string(VOLMIRA_BINARY_DIR) + "/" + program);
 }
 
@@ -147,6 +149,7 @@ TEST(ProgramOptions, EveryProgramAnswersHelpAndRefusesAnUnknownOption) {
       {"make_ball", untouched.string()},
       {"volmira_bench", "--benchmark_filter=none"},
       {"platform_floor", ""},
+      {"write_ay_song", (untouched / "song.ay").string()},
   };
   for (const Case& c : cases) {
     if (!built(c.program)) continue;
