@@ -21,10 +21,13 @@ class NullBus : public ChipBus {
   }
 };
 
+// The registers the songs write each frame.
+const std::vector<uint8_t> a_frame = {0x40, 0, 0x90, 0, 0x50, 1, 3, 0x38, 15, 13, 12, 6, 0, 14};
+
 // The Z80's share of a frame of an AY song: what it adds to the chip's and the
 // synthesis' work (BM_BusyTuneFrame), which every tune costs alike.
 void BM_AySongFrame(benchmark::State& state) {
-  const std::vector<uint8_t> bytes = working_ay_song();
+  const std::vector<uint8_t> bytes = working_ay_song(a_frame);
   std::vector<std::unique_ptr<ChipTune>> songs;
   std::vector<AySkipped> skipped;
   read_ay(bytes.data(), bytes.size(), songs, skipped);
@@ -43,7 +46,7 @@ BENCHMARK(BM_AySongFrame)->Unit(benchmark::kMicrosecond);
 // without sound, as it would have played them.
 void BM_SeekToTheEndOfTenMinutesOfAnAySong(benchmark::State& state) {
   constexpr uint16_t ten_minutes = 30000;
-  const std::vector<uint8_t> bytes = working_ay_song(ten_minutes);
+  const std::vector<uint8_t> bytes = working_ay_song(a_frame, ten_minutes);
   std::vector<std::unique_ptr<ChipTune>> songs;
   std::vector<AySkipped> skipped;
   read_ay(bytes.data(), bytes.size(), songs, skipped);

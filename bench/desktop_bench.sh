@@ -4,9 +4,9 @@
 # and system, % of one core) and wake-ups per second over the play, resident
 # memory over the play, the time from launch to each start-up phase and the
 # distribution of show-frame intervals (from the program's own report, asked for
-# with VOLMIRA_REPORT); then the CPU of the same tune played from a YM file and of an
-# AY song (write_ay_song's: a player routine of about 10000 T-states a frame) played
-# from its file; then the same figures for platform_floor, a bare SDL program with
+# with VOLMIRA_REPORT); then the same figures for that tune played from a YM file and
+# for an AY song played from its file (write_ay_song's: a player routine of about
+# 10000 T-states a frame replaying the tune's first minute of registers); then the same figures for platform_floor, a bare SDL program with
 # the same window, waits, paints and sound device but none of the work, which shows
 # what the platform costs on its own on this machine, and the AY song's cost over
 # it against the YM file's; then the start-up times of a few more launches with and
@@ -120,7 +120,7 @@ if [ -x "$tools/volmira-render" ] && [ -x "$tools/write_ay_song" ]; then
   "$tools/write_ay_song" "$work/song.ay"
   echo "== play: $play_seconds s of tune 114 from a YM file"
   play_costs ym "$program" "$work/tune114.ym"
-  echo "== play: $play_seconds s of an AY song (a player routine of about 10000 T-states a frame)"
+  echo "== play: $play_seconds s of an AY song replaying tune 114 (about 10000 T-states a frame)"
   play_costs ay "$program" "$work/song.ay"
 fi
 if [ -x "$floor" ]; then

@@ -1,12 +1,17 @@
-// Writes the benchmarks' AY song (bench/working_ay_song.h) to a file, for
-// bench/desktop_bench.sh to play as a user's file.
+// Writes an AY song for bench/desktop_bench.sh to play as a user's file: the
+// benchmarks' player routine (bench/working_ay_song.h) replaying the first minute
+// of tune 114's registers, so that it sounds, and the show meets it, as the YM file
+// of that tune the bench plays beside it.
 //   write_ay_song FILE
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/program_options.h"
+#include "assets/asset_lookup.h"
 #include "bench/working_ay_song.h"
+#include "player/tune_format.h"
 
 namespace volmira {
 namespace {
@@ -14,11 +19,23 @@ namespace {
 constexpr ProgramText program = {
     "write_ay_song",
     "usage: write_ay_song FILE\n"
-    "Writes an AY file of one song whose player routine takes about 10000 T-states\n"
-    "a frame and writes all 14 registers, as the benchmarks play it, to FILE.\n"
+    "Writes to FILE an AY file of one song whose player routine takes about 10000\n"
+    "T-states a frame and writes the registers of the first minute of tune 114.\n"
     "\n"
     "  --help     show this text\n"
     "  --version  show the version\n"};
+
+constexpr uint16_t replayed_tune = 114;
+
+// The tune's first frames, 14 registers a frame.
+std::vector<uint8_t> first_frames(const TuneRecording& tune, uint32_t count) {
+  std::vector<uint8_t> frames;
+  for (uint32_t frame = 0; frame < count; ++frame) {
+    for (size_t reg = 0; reg < tune_register_planes; ++reg)
+      frames.push_back(tune.value(reg, frame));
+  }
+  return frames;
+}
 
 }  // namespace
 }  // namespace volmira
@@ -27,7 +44,9 @@ int main(int argc, char** argv) {
   using namespace volmira;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
-  const std::vector<uint8_t> bytes = working_ay_song();
+  const TuneRecording tune = tune_recording(find_asset(replayed_tune).data);
+  const std::vector<uint8_t> bytes =
+      working_ay_song(first_frames(tune, std::min(tune.frame_count, working_song_max_frames)));
   std::ofstream out(args[0], std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
