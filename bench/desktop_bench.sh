@@ -4,14 +4,15 @@
 # and system, % of one core) and wake-ups per second over the play, resident
 # memory over the play, the time from launch to each start-up phase and the
 # distribution of show-frame intervals (from the program's own report, asked for
-# with VOLMIRA_REPORT); then the same figures for that tune played from a YM file and
-# for an AY song played from its file (write_ay_song's: a player routine of about
-# 10000 T-states a frame replaying the tune's first minute of registers); then the same figures for platform_floor, a bare SDL program with
-# the same window, waits, paints and sound device but none of the work, which shows
-# what the platform costs on its own on this machine, and the AY song's cost over
-# it against the YM file's; then the start-up times of a few more launches with and
+# with VOLMIRA_REPORT); then, for a few rounds, the same figures for that tune played
+# from a YM file, for an AY song played from its file (write_ay_song's: a player
+# routine of about 10000 T-states a frame replaying the tune's first minute of
+# registers) and for platform_floor, a bare SDL program with the same window, waits,
+# paints and sound device but none of the work, which shows what the platform costs
+# on its own on this machine, and each round's AY song's cost over it against the YM
+# file's, and their median; then the start-up times of a few more launches with and
 # without a session bus.
-#   bench/desktop_bench.sh [program] [seconds of play] [launches]
+#   bench/desktop_bench.sh [program] [seconds of play] [launches] [rounds]
 # Not part of scripts/test.sh: a measurement, not a test.
 set -euo pipefail
 [ -z "${VOLMIRA_BENCH_TRACE:-}" ] || set -x
@@ -20,6 +21,7 @@ program=$(realpath -m "${1:-build/volmira}")
 floor=$(dirname "$program")/platform_floor
 play_seconds=${2:-30}
 launches=${3:-5}
+rounds=${4:-3}
 if [ "${VOLMIRA_BENCH_SETUP:-1}" = 1 ]; then
   scripts/setup.sh xvfb openbox x11-utils pulseaudio pulseaudio-utils dbus-daemon >/dev/null
 fi
@@ -69,7 +71,8 @@ launch() {
 }
 
 # Plays for $play_seconds s past the first paint and prints CPU, wake-ups and
-# resident memory, whole and per thread, the CPU also to $work/cpu.NAME:
+# resident memory, whole and per thread, the CPU also to $work/cpu.NAME and the
+# audio thread's to $work/audio.NAME:
 # play_costs NAME PROGRAM [FILE...]
 play_costs() {
   local name=$1
@@ -99,7 +102,8 @@ play_costs() {
   }'
   echo "rss every 5 s  ${rss_trace[*]} kB"
   join "$work/threads0" "$work/threads1" |
-    awk -v s="$play_seconds" '{
+    awk -v s="$play_seconds" -v audio="$work/audio.$name" '{
+      if ($2 == "audio") printf "%.4f\n", 100 * ($7 - $4) / 1e9 / s >audio
       printf "  thread %-12s %6.0f wake-ups/s %6.2f%% of one core\n", $2, ($6 - $3) / s,
         100 * ($7 - $4) / 1e9 / s
     }'
@@ -115,29 +119,38 @@ echo "== play: $play_seconds s of tune 114, $program"
 play_costs disk "$program"
 sed 's/^volmira: //' "$work/report.txt"
 tools=$(dirname "$program")
-if [ -x "$tools/volmira-render" ] && [ -x "$tools/write_ay_song" ]; then
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+if [ -x "$tools/volmira-render" ] && [ -x "$tools/write_ay_song" ] && [ -x "$floor" ]; then
   "$tools/volmira-render" --tune 114 --format ym --out "$work/tune114.ym"
   "$tools/write_ay_song" "$work/song.ay"
-  echo "== play: $play_seconds s of tune 114 from a YM file"
-  play_costs ym "$program" "$work/tune114.ym"
-  echo "== play: $play_seconds s of an AY song replaying tune 114 (about 10000 T-states a frame)"
-  play_costs ay "$program" "$work/song.ay"
-fi
-if [ -x "$floor" ]; then
+  : >"$work/multiples"
+  for ((round = 1; round <= rounds; ++round)); do
+    echo "== round $round: play $play_seconds s of tune 114 from a YM file"
+    play_costs ym "$program" "$work/tune114.ym"
+    echo "== round $round: play $play_seconds s of an AY song replaying tune 114 (about 10000" \
+      "T-states a frame)"
+    play_costs ay "$program" "$work/song.ay"
+    echo "== round $round: the platform alone, $play_seconds s of $floor (same window, waits," \
+      "paints and device, no work)"
+    play_costs floor "$floor"
+    awk -v ym="$(cat "$work/cpu.ym")" -v ay="$(cat "$work/cpu.ay")" \
+      -v floor="$(cat "$work/cpu.floor")" -v ym_audio="$(cat "$work/audio.ym")" \
+      -v ay_audio="$(cat "$work/audio.ay")" -v multiples="$work/multiples" 'BEGIN {
+      printf "round %d over the floor: YM file %.2f%%, AY song %.2f%% of one core (audio thread" \
+        " %.2f%% and %.2f%%): the AY song costs %.2f x the YM file\n", '"$round"', ym - floor,
+        ay - floor, ym_audio, ay_audio, (ay - floor) / (ym - floor)
+      printf "%.4f\n", (ay - floor) / (ym - floor) >>multiples
+    }'
+  done
+  echo "the AY song over the floor costs $(median <"$work/multiples") x the YM file (median of" \
+    "$rounds rounds: $(sort -n "$work/multiples" | tr '\n' ' '))"
+elif [ -x "$floor" ]; then
   echo "== the platform alone: $play_seconds s of $floor (same window, waits, paints" \
     "and device, no work)"
   play_costs floor "$floor"
-  if [ -s "$work/cpu.ay" ]; then
-    awk -v ym="$(cat "$work/cpu.ym")" -v ay="$(cat "$work/cpu.ay")" \
-      -v floor="$(cat "$work/cpu.floor")" 'BEGIN {
-      printf "over the floor: YM file %.2f%%, AY song %.2f%% of one core: the AY song costs %.2f x the YM file\n",
-        ym - floor, ay - floor, (ay - floor) / (ym - floor)
-    }'
-  fi
 fi
 
 phase_time() { awk -v p="$1" '$0 ~ "^volmira: " p " " {print $(NF - 1)}' "$2"; }
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 start_up() {
   local label=$1
   shift

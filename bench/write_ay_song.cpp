@@ -4,7 +4,6 @@
 // of that tune the bench plays beside it.
 //   write_ay_song FILE
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "assets/asset_lookup.h"
 #include "bench/working_ay_song.h"
 #include "player/tune_format.h"
+#include "tools/files/file_bytes.h"
 
 namespace volmira {
 namespace {
@@ -47,8 +47,5 @@ int main(int argc, char** argv) {
   const TuneRecording tune = tune_recording(find_asset(replayed_tune).data);
   const std::vector<uint8_t> bytes =
       working_ay_song(first_frames(tune, std::min(tune.frame_count, working_song_max_frames)));
-  std::ofstream out(args[0], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return out.good() ? 0 : 1;
+  return write_file_parts(args[0], {bytes}) ? 0 : 1;
 }
