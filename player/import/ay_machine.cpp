@@ -170,12 +170,14 @@ void AyMachine::run_frame(AyPortWrites& writes) {
   cpu.frame_tstate = cpu.carried;
   cpu.frame_tstate += static_cast<uint32_t>(z80ex_int(z80));
   while (cpu.frame_tstate < frame) {
+    const int tstates = z80ex_step(z80);
+    cpu.frame_tstate += static_cast<uint32_t>(tstates);
     // A halted CPU waits for the next frame's interrupt: nothing happens until then.
-    if (z80ex_doing_halt(z80)) {
-      cpu.frame_tstate = frame;
+    // HALT takes 4 T-states, so only such a step can have halted it.
+    if (tstates == 4 && z80ex_doing_halt(z80)) {
+      cpu.frame_tstate = std::max(cpu.frame_tstate, frame);
       break;
     }
-    cpu.frame_tstate += static_cast<uint32_t>(z80ex_step(z80));
   }
   cpu.carried = cpu.frame_tstate - frame;
   cpu.writes = nullptr;
