@@ -27,8 +27,8 @@ struct TuneFile {
 // True when the bytes start like a file that read_tune_file reads, in any format.
 bool looks_like_tune_file(const uint8_t* data, size_t size);
 
-// Reads the bytes of a tune file: a tune as the disk embeds it, a YM5 or YM6 file
-// (plain, or packed as the first member of an LHA archive), a PSG or VTX file, a PT3 or
+// Reads the bytes of a tune file: a tune as the disk embeds it, a YM file of any
+// version (plain, or packed as the first member of an LHA archive), a PSG or VTX file, a PT3 or
 // STC module played by the disk's replay routines, or an AY (EMUL) file's songs
 // played through the Z80. Returns
 // why it cannot, or null. The recording's texts come from 0-terminated fields, so

@@ -6,8 +6,9 @@
 //   volmira-render --file TUNE --out FILE [--format wav|ym|psg] [--mono] [--frames N]
 //   volmira-render --all DIR [--format wav|ym|psg] [--mono] [--frames N]
 //
-// --file reads the disk's own tune format, YM5 and YM6 (plain or LHA-packed) and PSG,
-// and plays it at the chip clock and frame rate it was written for.
+// --file reads the disk's own tune format, YM files of every version (plain or
+// LHA-packed), PSG, VTX, PT3 and STC modules and AY files, and plays it at the
+// chip clock and frame rate it was written for.
 // --all writes every tune of the disk as DIR/NN-title.EXT in playlist order.
 
 #include <unistd.h>
@@ -54,7 +55,7 @@ constexpr ProgramText program = {
     "\n"
     "  --tune ID      an embedded tune, by its asset id: 101 to 104, 111 to 127 or\n"
     "                 129 to 133 (the disk plays 114 first)\n"
-    "  --file TUNE    a tune file: the disk's own format, YM5 or YM6 (plain or LHA-packed), PSG,\n"
+    "  --file TUNE    a tune file: the disk's own format, YM2 to YM6 (plain or LHA-packed), PSG,\n"
     "                 VTX, a PT3 or STC module, an AY file (its first song)\n"
     "  --all DIR      every tune of the disk, as DIR/NN-title.EXT in playlist order\n"
     "  --out FILE     the file to write\n"
