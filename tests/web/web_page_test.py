@@ -397,9 +397,8 @@ class TuneFiles(Page):
         self.expect_played(dropped, since)
         self.assertEqual(self.browser.errors, [])
 
-    def test_a_vtx_file_dropped_plays_in_its_layout_and_volumes_as_volmira_render_plays_it(self):
-        dropped = os.path.join(self.scratch, 'levels.vtx')
-        write_levels_vtx(dropped, 4)
+    def expect_drop_played(self, dropped):
+        """A file dropped on the playing disk plays as volmira-render plays it."""
         self.open('?record-sound')
         self.wait_played(10)
         since = self.played_frames()
@@ -407,15 +406,15 @@ class TuneFiles(Page):
         self.expect_played(dropped, since)
         self.assertEqual(self.browser.errors, [])
 
+    def test_a_vtx_file_dropped_plays_in_its_layout_and_volumes_as_volmira_render_plays_it(self):
+        dropped = os.path.join(self.scratch, 'levels.vtx')
+        write_levels_vtx(dropped, 4)
+        self.expect_drop_played(dropped)
+
     def test_an_ay_file_dropped_runs_its_z80_code_as_volmira_render_does(self):
         dropped = os.path.join(self.scratch, 'levels.ay')
         write_levels_ay(dropped)
-        self.open('?record-sound')
-        self.wait_played(10)
-        since = self.played_frames()
-        self.drop([dropped])
-        self.expect_played(dropped, since)
-        self.assertEqual(self.browser.errors, [])
+        self.expect_drop_played(dropped)
 
     def test_a_drop_of_nothing_playable_says_why_and_the_tune_plays_on(self):
         notes = os.path.join(self.scratch, 'notes.txt')
