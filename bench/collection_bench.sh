@@ -12,6 +12,7 @@
 #   bench/collection_bench.sh [FILES] [SECONDS]
 # Not part of scripts/test.sh: a measurement, not a test.
 set -euo pipefail
+source "$(dirname "$0")/script_options.sh" "$@"
 cd "$(dirname "$0")/.."
 count=${1:-10000}
 seconds=${2:-10}

@@ -15,6 +15,7 @@
 #   bench/desktop_bench.sh [program] [seconds of play] [launches] [rounds]
 # Not part of scripts/test.sh: a measurement, not a test.
 set -euo pipefail
+source "$(dirname "$0")/script_options.sh" "$@"
 [ -z "${VOLMIRA_BENCH_TRACE:-}" ] || set -x
 cd "$(dirname "$0")/.."
 program=$(realpath -m "${1:-build/volmira}")

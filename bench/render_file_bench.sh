@@ -10,6 +10,7 @@
 # there is one) so that the disk's speed is not what is measured.
 # Not part of scripts/test.sh: a measurement, not a test.
 set -euo pipefail
+source "$(dirname "$0")/script_options.sh" "$@"
 cd "$(dirname "$0")/.."
 other=$(realpath "$1")
 render=$(realpath -m "${2:-build/volmira-render}")

@@ -10,6 +10,7 @@
 #   bench/wine_bench.sh [seconds of play]
 # Needs build/ and build/windows/. Not part of scripts/test.sh: a measurement.
 set -euo pipefail
+source "$(dirname "$0")/script_options.sh" "$@"
 cd "$(dirname "$0")/.."
 play_seconds=${1:-30}
 root=$PWD
