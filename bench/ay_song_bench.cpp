@@ -42,20 +42,45 @@ void BM_AySongFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AySongFrame)->Unit(benchmark::kMicrosecond);
 
-// A seek to the end of 10 minutes of such a song: its Z80 runs every frame before,
-// without sound, as it would have played them.
+// A seek to the end of 10 minutes of such a song (its Z80 about 10000 T-states a
+// frame), once the song is indexed, as it is after a few seconds of play: the
+// replay of the writes recorded, and the Z80 run on from the latest checkpoint.
+// With state.range(0) 0, before any indexing: the Z80 runs every frame before.
 void BM_SeekToTheEndOfTenMinutesOfAnAySong(benchmark::State& state) {
   constexpr uint16_t ten_minutes = 30000;
   const std::vector<uint8_t> bytes = working_ay_song(a_frame, ten_minutes);
   std::vector<std::unique_ptr<ChipTune>> songs;
   std::vector<AySkipped> skipped;
   read_ay(bytes.data(), bytes.size(), songs, skipped);
+  ChipTune& song = *songs.at(0);
+  if (state.range(0) != 0) {
+    while (song.prepare_seeks()) {
+    }
+  }
   FakeSoundDevice device;
   auto player = std::make_unique<MusicPlayer>(device);
-  player->load_chip_tune(*songs.at(0));
+  player->load_chip_tune(song);
   for (auto _ : state) player->seek_to_frame(ten_minutes - 1);
 }
-BENCHMARK(BM_SeekToTheEndOfTenMinutesOfAnAySong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekToTheEndOfTenMinutesOfAnAySong)
+    ->ArgName("indexed")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Indexing such a song whole, as the player does a share at a time after each frame.
+void BM_IndexingTenMinutesOfAnAySong(benchmark::State& state) {
+  constexpr uint16_t ten_minutes = 30000;
+  const std::vector<uint8_t> bytes = working_ay_song(a_frame, ten_minutes);
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<ChipTune>> songs;
+    std::vector<AySkipped> skipped;
+    read_ay(bytes.data(), bytes.size(), songs, skipped);
+    while (songs.at(0)->prepare_seeks()) {
+    }
+  }
+}
+BENCHMARK(BM_IndexingTenMinutesOfAnAySong)->Unit(benchmark::kMillisecond);
 
 // The same share for a register recording, as a YM file plays.
 void BM_RecordedTuneFrame(benchmark::State& state) {

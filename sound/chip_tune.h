@@ -52,13 +52,21 @@ class ChipBus {
 
 // A tune as the chip plays it: its setup, its length in frames, its texts, and its
 // register writes frame by frame. The player asks for frames 0, 1, 2, ... in turn
-// (frame 0 again after every load), on the audio thread: `write_frame` must not
-// allocate, lock or wait. The tune belongs to whoever loads it and must outlive
-// its playing.
+// (frame 0 again after every load), on the audio thread; a seek asks for those
+// before the frame sought through replay_frame, from 0 in turn, then for the one
+// before it through write_frame. None of the calls may allocate, lock or wait. The
+// tune belongs to whoever loads it and must outlive its playing.
 class ChipTune {
  public:
   virtual ~ChipTune() = default;
   virtual void write_frame(uint32_t frame, ChipBus& bus) = 0;
+  // A frame of a seek's replay, into a chip that makes no sound. A tune that can
+  // give the frame's writes without playing it (from a record made ahead) does so,
+  // and then write_frame must take any later frame next.
+  virtual void replay_frame(uint32_t frame, ChipBus& bus) { write_frame(frame, bus); }
+  // A bounded share of work, after each frame played, that makes later seeks
+  // quicker; true while some is left.
+  virtual bool prepare_seeks() { return false; }
 
   ChipSetup setup;
   uint32_t frame_count = 0;

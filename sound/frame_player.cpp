@@ -37,6 +37,7 @@ void MusicPlayer::play_frame() {
   render_frame();
   submit_frame();
   ++frame_index;
+  tune->prepare_seeks();
 }
 
 void MusicPlayer::render_frame() {

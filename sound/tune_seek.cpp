@@ -49,7 +49,8 @@ void MusicPlayer::make_requested_seek() {
 // replayed without sound, each generator run on in one step whenever a write
 // changes how it runs; the last is rendered as it would be played, and its sound
 // dropped, for the levels it leaves, which the next frame starts from. A Z80 tune
-// replays its program frame by frame as it would play.
+// replays the writes it has recorded ahead, and runs its program on from a
+// checkpoint for the rest.
 void MusicPlayer::replay_to(uint32_t frame) {
   if (!tune) return;
   frame = std::min(frame, frame_count);
@@ -59,7 +60,7 @@ void MusicPlayer::replay_to(uint32_t frame) {
   SkippingWriter writer(*this, clock);
   for (uint32_t quiet = 0; quiet + 1 < frame; ++quiet) {
     pace.begin_frame();
-    tune->write_frame(quiet, writer);
+    tune->replay_frame(quiet, writer);
     clock.frame_start += pace.ticks;
     pace.end_frame();
   }

@@ -10,30 +10,34 @@ namespace volmira {
 
 namespace {
 
-constexpr size_t memory_bytes = 65536;
-constexpr uint8_t ret = 0xc9, rst_38 = 0xff, ei = 0xfb;
+constexpr uint8_t ret = 0xc9, rst_38 = 0xff, ei = 0xfb, jp = 0xc3;
 constexpr uint16_t interrupt_entry = 0x0038;
-constexpr int chip_registers = 16;
+constexpr Z80_REG_T z80_registers[] = {regAF,  regBC,  regDE, regHL, regAF_,  regBC_,
+                                       regDE_, regHL_, regIX, regIY, regPC,   regSP,
+                                       regI,   regR,   regR7, regIM, regIFF1, regIFF2};
+constexpr size_t pc_at = 10;
+static_assert(z80_registers[pc_at] == regPC);
 
 }  // namespace
 
 struct AyMachine::Cpu {
   Z80EX_CONTEXT* z80 = nullptr;
-  std::array<uint8_t, memory_bytes> memory{};
+  std::array<uint8_t, ay_memory_bytes> memory{};
   AyTiming timing = zx_spectrum_128_timing;
   AyPortWrites* writes = nullptr;
   uint32_t frame_tstate = 0;  // T-states of the frame before the instruction under way
   uint32_t carried = 0;       // T-states the last frame's last instruction ran past its end
   uint8_t selected = 0, cpc_latch = 0;
-  std::array<uint8_t, chip_registers> registers{};
+  std::array<uint8_t, ay_chip_registers> registers{};
   bool zx_ports = false, cpc_ports = false;
   uint8_t beeper = 0;  // the speaker bit last written to the ULA
   bool beeper_moved = false;
+  bool interrupted = false;  // the frame's interrupt was taken, and no instruction run since
 
   uint32_t now() const { return frame_tstate + static_cast<uint32_t>(z80ex_op_tstate(z80)); }
 
   void write_chip(uint8_t value) {
-    if (selected >= chip_registers) return;
+    if (selected >= ay_chip_registers) return;
     registers[selected] = value;
     if (writes) writes->write(now(), selected, value);
   }
@@ -69,7 +73,7 @@ struct AyMachine::Cpu {
   }
 
   uint8_t read_port(uint16_t port) const {
-    if (!timing.amstrad_ports && (port & 0xc002) == 0xc000 && selected < chip_registers) {
+    if (!timing.amstrad_ports && (port & 0xc002) == 0xc000 && selected < ay_chip_registers) {
       return registers[selected];
     }
     return 0xff;
@@ -95,14 +99,14 @@ Z80EX_BYTE read_interrupt_vector(Z80EX_CONTEXT*, void*) {
   return 0xff;
 }
 
-void put_u16(std::array<uint8_t, memory_bytes>& memory, size_t at, uint16_t value) {
+void put_u16(std::array<uint8_t, ay_memory_bytes>& memory, size_t at, uint16_t value) {
   memory[at] = static_cast<uint8_t>(value & 0xff);
   memory[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
 // The player at 0x0000: DI; CALL init; then for ever IM 2; EI; HALT; JR back, or,
 // with an interrupt routine, IM 1; EI; HALT; CALL interrupt; JR back.
-void put_player(std::array<uint8_t, memory_bytes>& memory, uint16_t init, uint16_t interrupt) {
+void put_player(std::array<uint8_t, ay_memory_bytes>& memory, uint16_t init, uint16_t interrupt) {
   const std::array<uint8_t, 4> start = {0xf3, 0xcd, 0, 0};
   std::copy(start.begin(), start.end(), memory.begin());
   put_u16(memory, 2, init);
@@ -155,6 +159,7 @@ void AyMachine::start(const uint8_t* file, const AySong& song, const AyTiming& t
   z80ex_set_reg(z80, regIFF2, 0);
   cpu.timing = timing;
   cpu.carried = 0;
+  cpu.interrupted = false;
   cpu.selected = cpu.cpc_latch = 0;
   cpu.registers.fill(0);
   cpu.zx_ports = cpu.cpc_ports = false;
@@ -163,12 +168,24 @@ void AyMachine::start(const uint8_t* file, const AySong& song, const AyTiming& t
 }
 
 void AyMachine::run_frame(AyPortWrites& writes) {
+  take_interrupt();
+  run_rest_of_frame(writes);
+}
+
+// The interrupt writes no port: the bus gives RST 38h in mode 0.
+void AyMachine::take_interrupt() {
+  Cpu& cpu = *cpu_;
+  const auto tstates = static_cast<uint32_t>(z80ex_int(cpu.z80));
+  cpu.frame_tstate = cpu.carried + tstates;
+  cpu.interrupted = tstates != 0;
+}
+
+void AyMachine::run_rest_of_frame(AyPortWrites& writes) {
   Cpu& cpu = *cpu_;
   Z80EX_CONTEXT* z80 = cpu.z80;
   const uint32_t frame = cpu.timing.frame_tstates;
   cpu.writes = &writes;
-  cpu.frame_tstate = cpu.carried;
-  cpu.frame_tstate += static_cast<uint32_t>(z80ex_int(z80));
+  cpu.interrupted = false;
   while (cpu.frame_tstate < frame) {
     const int tstates = z80ex_step(z80);
     cpu.frame_tstate += static_cast<uint32_t>(tstates);
@@ -181,6 +198,49 @@ void AyMachine::run_frame(AyPortWrites& writes) {
   }
   cpu.carried = cpu.frame_tstate - frame;
   cpu.writes = nullptr;
+}
+
+// An interrupt taken leaves no HALT, prefix or EI pending, and z80ex's hidden
+// MEMPTR equal to PC: every mode's entry (RST 38h, or the jump through the vector)
+// sets both alike. So the registers it shows are the whole CPU.
+bool AyMachine::save_state(AyMachineState& state) const {
+  const Cpu& cpu = *cpu_;
+  if (!cpu.interrupted) return false;
+  for (size_t r = 0; r < state.z80.size(); ++r)
+    state.z80[r] = z80ex_get_reg(cpu.z80, z80_registers[r]);
+  state.memory = cpu.memory;
+  state.frame_tstate = cpu.frame_tstate;
+  state.selected = cpu.selected;
+  state.cpc_latch = cpu.cpc_latch;
+  state.beeper = cpu.beeper;
+  state.registers = cpu.registers;
+  state.zx_ports = cpu.zx_ports;
+  state.cpc_ports = cpu.cpc_ports;
+  state.beeper_moved = cpu.beeper_moved;
+  return true;
+}
+
+// A reset clears what the registers do not show; a JP to the saved PC then sets
+// MEMPTR, which no call of z80ex's sets, before the memory and registers are put back.
+void AyMachine::restore_state(const AyMachineState& state) {
+  Cpu& cpu = *cpu_;
+  Z80EX_CONTEXT* z80 = cpu.z80;
+  z80ex_reset(z80);
+  cpu.writes = nullptr;
+  cpu.memory[0] = jp;
+  put_u16(cpu.memory, 1, state.z80[pc_at]);
+  z80ex_step(z80);
+  cpu.memory = state.memory;
+  for (size_t r = 0; r < state.z80.size(); ++r) z80ex_set_reg(z80, z80_registers[r], state.z80[r]);
+  cpu.frame_tstate = state.frame_tstate;
+  cpu.selected = state.selected;
+  cpu.cpc_latch = state.cpc_latch;
+  cpu.beeper = state.beeper;
+  cpu.registers = state.registers;
+  cpu.zx_ports = state.zx_ports;
+  cpu.cpc_ports = state.cpc_ports;
+  cpu.beeper_moved = state.beeper_moved;
+  cpu.interrupted = true;
 }
 
 bool AyMachine::wrote_zx_ports() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,21 @@ class AyPortWrites {
   ~AyPortWrites() = default;
 };
 
+constexpr size_t ay_memory_bytes = 65536;
+constexpr int ay_chip_registers = 16;
+
+// All that the rest of a song depends on, taken between a frame's interrupt, once
+// the CPU has taken it, and the frame's first instruction: the Z80's registers (in
+// z80ex's order of them), its memory, and the machine's own fields.
+struct AyMachineState {
+  std::array<uint16_t, 18> z80;
+  std::array<uint8_t, ay_memory_bytes> memory;
+  uint32_t frame_tstate;
+  uint8_t selected, cpc_latch, beeper;
+  std::array<uint8_t, ay_chip_registers> registers;
+  bool zx_ports, cpc_ports, beeper_moved;
+};
+
 // A Z80 with 64 KiB of memory and the sound chip's ports, running one song of an
 // AY file frame by frame as the file's format lays it out: memory filled (RET in
 // 0x0000-0x00FF, RST 38h up to 0x3FFF, 0 above, EI at 0x0038), a small player at
@@ -52,6 +68,15 @@ class AyMachine {
   // Sets the machine up for `song` of the file whose bytes are at `file`, at `timing`.
   void start(const uint8_t* file, const AySong& song, const AyTiming& timing);
   void run_frame(AyPortWrites& writes);
+  // run_frame in its two steps: the frame's interrupt, then the rest of the frame.
+  void take_interrupt();
+  void run_rest_of_frame(AyPortWrites& writes);
+  // Between the two steps, when the CPU took the interrupt: saves the state that
+  // restore_state gives back, after which run_rest_of_frame goes on as it would
+  // have. False, with nothing saved, when it did not take it (interrupts off, or an
+  // instruction just begun): the Z80 then holds state that z80ex does not show.
+  bool save_state(AyMachineState& state) const;
+  void restore_state(const AyMachineState& state);
   // Which machine's ports the code has written since it started, by their high
   // byte: the ZX Spectrum's 0xFF and 0xBF, the CPC's 0xF4 and 0xF6.
   bool wrote_zx_ports() const;

@@ -5,15 +5,7 @@
 namespace volmira {
 namespace {
 
-constexpr uint8_t first_amplitude = 8, last_amplitude = 10;
-constexpr uint8_t envelope_mode = 0x10;
 constexpr uint8_t chip_registers = 14;
-
-// An amplitude `into` frames into a fade of `fade` frames.
-uint8_t faded(uint8_t amplitude, uint32_t into, uint32_t fade) {
-  const uint32_t level = (amplitude & envelope_mode) ? 15 : amplitude & 0x0f;
-  return static_cast<uint8_t>(level * (fade - into) / fade);
-}
 
 // Whether a song's code writes the chip in its first frames.
 class Probe : public AyPortWrites {
@@ -25,6 +17,20 @@ class Probe : public AyPortWrites {
 };
 
 constexpr uint32_t beeper_frames = 50;
+
+uint32_t length_of(const AySong& song) {
+  return song.length_frames != 0 ? song.length_frames : ay_unknown_length_frames;
+}
+uint32_t fade_of(const AySong& song) {
+  return song.fade_frames != 0 || song.length_frames != 0 ? song.fade_frames
+                                                          : ay_unknown_length_fade_frames;
+}
+
+// Takes a frame's writes and drops them.
+class NoChip : public ChipBus {
+ public:
+  void write(uint32_t, uint8_t, uint8_t) override {}
+};
 
 // Tries the songs of a file, within the frames the file is given for it.
 class SongTrial {
@@ -61,48 +67,14 @@ class SongTrial {
 
 }  // namespace
 
-// The writes of one frame on their way to the chip: T-states made chip cycles,
-// amplitudes remembered, and scaled while the song fades.
-class AySongTune::FadingWrites : public AyPortWrites {
- public:
-  FadingWrites(AySongTune& tune, ChipBus& bus, uint32_t frame) : tune_(tune), bus_(bus) {
-    fading_ = frame >= tune.length_frames_;
-    into_ = fading_ ? frame - tune.length_frames_ : 0;
-  }
-
-  void write(uint32_t tstate, uint8_t reg, uint8_t value) override {
-    if (reg >= chip_registers) return;
-    if (reg >= first_amplitude && reg <= last_amplitude) {
-      tune_.amplitudes_[reg - first_amplitude] = value;
-      if (fading_) value = faded(value, into_, tune_.fade_frames_);
-    }
-    const AyTiming& timing = tune_.timing_;
-    bus_.write(static_cast<uint32_t>(uint64_t{tstate} * timing.chip_hz / timing.cpu_hz), reg,
-               value);
-  }
-
-  // At a fading frame's start, the amplitudes last written, at this frame's level.
-  void fade_held_amplitudes() {
-    if (!fading_) return;
-    for (uint8_t reg = first_amplitude; reg <= last_amplitude; ++reg) {
-      bus_.write(0, reg,
-                 faded(tune_.amplitudes_[reg - first_amplitude], into_, tune_.fade_frames_));
-    }
-  }
-
- private:
-  AySongTune& tune_;
-  ChipBus& bus_;
-  bool fading_;
-  uint32_t into_;
-};
-
 AySongTune::AySongTune(std::shared_ptr<const std::vector<uint8_t>> file, AySong song,
                        const AyTiming& timing)
-    : file_(std::move(file)), song_(std::move(song)), timing_(timing) {
-  length_frames_ = song_.length_frames != 0 ? song_.length_frames : ay_unknown_length_frames;
-  fade_frames_ = song_.fade_frames != 0 || song_.length_frames != 0 ? song_.fade_frames
-                                                                    : ay_unknown_length_fade_frames;
+    : file_(std::move(file)),
+      song_(std::move(song)),
+      length_frames_(length_of(song_)),
+      fade_frames_(fade_of(song_)),
+      run_(file_->data(), song_, timing, length_frames_, fade_frames_),
+      index_(file_->data(), song_, timing, length_frames_, fade_frames_) {
   frame_count = length_frames_ + fade_frames_;
   setup.clock_hz = timing.chip_hz;
   setup.rate = {timing.cpu_hz, timing.frame_tstates};
@@ -110,13 +82,36 @@ AySongTune::AySongTune(std::shared_ptr<const std::vector<uint8_t>> file, AySong 
 }
 
 void AySongTune::write_frame(uint32_t frame, ChipBus& bus) {
-  if (frame == 0) {
-    machine_.start(file_->data(), song_, timing_);
-    amplitudes_.fill(0);
+  go_to(frame);
+  run_.run_frame(bus);
+}
+
+void AySongTune::replay_frame(uint32_t frame, ChipBus& bus) {
+  if (frame < index_.frames_indexed()) {
+    index_.replay(frame, bus);
+  } else {
+    write_frame(frame, bus);
   }
-  FadingWrites writes(*this, bus, frame);
-  writes.fade_held_amplitudes();
-  machine_.run_frame(writes);
+}
+
+bool AySongTune::prepare_seeks() {
+  return index_.extend(frames_indexed_per_frame);
+}
+
+void AySongTune::go_to(uint32_t frame) {
+  const uint32_t at = run_.next_frame();
+  if (frame == at) return;
+  const AySongCheckpoint* checkpoint = index_.checkpoint_at_or_before(frame);
+  const bool runs_on = at < frame && (checkpoint == nullptr || checkpoint->frame <= at);
+  if (!runs_on) {
+    if (checkpoint != nullptr) {
+      run_.restore(*checkpoint);
+    } else {
+      run_.restart();
+    }
+  }
+  NoChip quiet;
+  while (run_.next_frame() < frame) run_.run_frame(quiet);
 }
 
 const char* read_ay(const uint8_t* data, size_t size, std::vector<std::unique_ptr<ChipTune>>& songs,

@@ -9,6 +9,8 @@
 
 #include "player/ay_file.h"
 #include "player/import/ay_machine.h"
+#include "player/import/ay_seek_index.h"
+#include "player/import/ay_song_run.h"
 #include "sound/chip_tune.h"
 
 namespace volmira {
@@ -25,27 +27,33 @@ constexpr uint32_t ay_trial_frames = 4 * ay_silence_frames;
 
 // One song of an AY file played as the chip's tune: its Z80 runs one frame each
 // time the player asks for one, on the audio thread, and every chip write goes to
-// the chip at its T-state. The song plays its length, then its fade: from then on
-// every amplitude the code writes, and at each frame's start the last it wrote, is
-// scaled down to 0 over the fade, an enveloped channel's as if at full volume.
+// the chip at its T-state (as AySongRun tells). After each frame played it indexes
+// a few more frames of the song ahead, so that a seek replays their writes without
+// the Z80 and runs it on only from the latest checkpoint before the frame sought.
 class AySongTune : public ChipTune {
  public:
+  // The frames indexed after each frame played: about 1 ms of the Z80's time.
+  static constexpr uint32_t frames_indexed_per_frame = 128;
+
   AySongTune(std::shared_ptr<const std::vector<uint8_t>> file, AySong song, const AyTiming& timing);
 
   void write_frame(uint32_t frame, ChipBus& bus) override;
+  void replay_frame(uint32_t frame, ChipBus& bus) override;
+  bool prepare_seeks() override;
 
   uint32_t length_frames() const { return length_frames_; }
   uint32_t fade_frames() const { return fade_frames_; }
 
  private:
-  class FadingWrites;
+  // Brings the run to `frame`: on from where it stands, or from the latest
+  // checkpoint at or before it when that is nearer, or from the start.
+  void go_to(uint32_t frame);
 
   std::shared_ptr<const std::vector<uint8_t>> file_;
   AySong song_;
-  AyTiming timing_;
-  AyMachine machine_;
   uint32_t length_frames_, fade_frames_;
-  std::array<uint8_t, 3> amplitudes_{};
+  AySongRun run_;
+  AySeekIndex index_;
 };
 
 // One song of an AY file that cannot be played, and why.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -131,6 +132,65 @@ TEST(AyMachine, CpcPortsLatchSelectAndWrite) {
   ASSERT_EQ(frames[1].size(), 1u);
   EXPECT_EQ(frames[1][0].reg, 9);
   EXPECT_EQ(frames[1][0].value, 7);
+}
+
+// A machine put back in a state saved after a frame's interrupt runs on as the
+// machine saved. The routine (in interrupt mode 2, at 0x2800) shows what no
+// register does: it first tests a bit of memory, which copies bits 5 and 3 of
+// the Z80's hidden MEMPTR (the routine's address after the interrupt) into F, and
+// writes F to register 0, R to register 1 and a counter in memory to register 2.
+TEST(AyMachine, AMachineRestoredFromAStateSavedRunsOnAsTheMachineSaved) {
+  AyTestSong song;
+  song.init = 0x2900;
+  song.blocks.push_back({0x2900, {0x3e, 0x40, 0xed, 0x47, 0xc9}});  // LD A,0x40; LD I,A; RET
+  song.blocks.push_back({0x40ff, {0x00, 0x28}});                    // the vector: 0x2800
+  song.blocks.push_back(
+      {0x2800, {0xcb, 0x46, 0xf5, 0xd1,        // BIT 0,(HL); PUSH AF; POP DE
+                0xed, 0x5f, 0x57,              // LD A,R; LD D,A
+                0x01, 0xfd, 0xff, 0xaf,        // LD BC,0xFFFD; XOR A
+                0xed, 0x79, 0x06, 0xbf, 0xed,  // OUT (C),A; LD B,0xBF;
+                0x59, 0x06, 0xff, 0x3e, 0x01,  // OUT (C),E; LD B,0xFF; LD A,1
+                0xed, 0x79, 0x06, 0xbf, 0xed,  // OUT (C),A; LD B,0xBF;
+                0x51, 0x21, 0x00, 0x50, 0x34,  // OUT (C),D; LD HL,0x5000; INC (HL)
+                0x5e, 0x06, 0xff, 0x3e, 0x02,  // LD E,(HL); LD B,0xFF; LD A,2
+                0xed, 0x79, 0x06, 0xbf, 0xed,  // OUT (C),A; LD B,0xBF;
+                0x59, 0xc9}});                 // OUT (C),E; RET
+  const std::vector<uint8_t> bytes = ay_bytes(one_song(song));
+  AyFile file;
+  ASSERT_EQ(read_ay_file(bytes.data(), bytes.size(), file), nullptr);
+  const auto run_on = [](AyMachine& machine) {
+    std::vector<std::vector<Write>> frames;
+    for (int f = 0; f < 4; ++f) {
+      WriteLog log;
+      if (f == 0) {
+        machine.run_rest_of_frame(log);
+      } else {
+        machine.run_frame(log);
+      }
+      frames.push_back(log.writes);
+    }
+    return frames;
+  };
+
+  AyMachine saved;
+  saved.start(bytes.data(), file.songs.at(0), zx_spectrum_128_timing);
+  auto state = std::make_unique<AyMachineState>();
+  saved.take_interrupt();
+  EXPECT_FALSE(saved.save_state(*state)) << "the player starts with interrupts off";
+  WriteLog first;
+  saved.run_rest_of_frame(first);
+  for (int f = 1; f < 6; ++f) saved.run_frame(first);
+  saved.take_interrupt();
+  ASSERT_TRUE(saved.save_state(*state));
+  const std::vector<std::vector<Write>> expected = run_on(saved);
+  ASSERT_EQ(expected[0].size(), 3u);
+  EXPECT_EQ(expected[0][0].value & 0x28, 0x28) << "F shows MEMPTR's bits";
+  EXPECT_NE(expected[0][1].value, expected[1][1].value) << "R counts the instructions";
+
+  AyMachine restored;
+  restored.start(bytes.data(), file.songs.at(0), zx_spectrum_128_timing);
+  restored.restore_state(*state);
+  EXPECT_EQ(run_on(restored), expected);
 }
 
 }  // namespace
