@@ -322,13 +322,12 @@ std::vector<uint8_t> sound_of(const FakeSoundDevice& device) {
   return bytes;
 }
 
-// A seek in a song replays its Z80 from the start without sound, so what sounds from
-// there is what a play from the start gives: here a tone whose period the code
-// counts up every frame in its own memory.
-TEST(AyTune, ASeekRerunsTheCodeSilentlyAndSoundsAsAPlayFromTheStart) {
+// A song whose routine counts up a tone's period every frame in its own memory.
+AyTestSong counting(uint16_t length, uint16_t fade = 0) {
   AyTestSong song;
   song.name = "Counting";
-  song.length = 300;
+  song.length = length;
+  song.fade = fade;
   song.init = 0x8000;
   song.interrupt = 0x8100;
   song.blocks.push_back({0x8000, {0xaf, 0x32, 0x00, 0x90,                    // counter = 0
@@ -339,6 +338,13 @@ TEST(AyTune, ASeekRerunsTheCodeSilentlyAndSoundsAsAPlayFromTheStart) {
   song.blocks.push_back({0x8100, {0x3a, 0x00, 0x90, 0x3c, 0x32, 0x00, 0x90,  // ++counter
                                   0x01, 0xfd, 0xff, 0x3e, 0x00, 0xed, 0x79,  // register 0
                                   0x06, 0xbf, 0x3a, 0x00, 0x90, 0xed, 0x79, 0xc9}});
+  return song;
+}
+
+// A seek in a song replays its Z80 from the start without sound, so what sounds from
+// there is what a play from the start gives.
+TEST(AyTune, ASeekRerunsTheCodeSilentlyAndSoundsAsAPlayFromTheStart) {
+  const AyTestSong song = counting(300);
   Played file = played(file_of({song}));
   ASSERT_EQ(file.problem, nullptr);
   ASSERT_EQ(file.songs.size(), 1u);
@@ -362,6 +368,50 @@ TEST(AyTune, ASeekRerunsTheCodeSilentlyAndSoundsAsAPlayFromTheStart) {
                          from_start.end() - static_cast<std::ptrdiff_t>(after_seek.size())));
   EXPECT_FALSE(std::equal(after_seek.begin(), after_seek.end(), from_start.begin()))
       << "the sound after the seek is the song's start";
+}
+
+// However far the song is indexed when the seek comes (not at all, in part, or
+// whole) and wherever the play stands (before the frame or past it), the sound from
+// the seek on is that of a play from the start: the song (its last 200 frames a
+// fade) is long enough for checkpoints at frames 1, 1025 and 2049, and each share
+// indexes 128 frames.
+TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
+  constexpr uint16_t length = 2600;
+  const AyTestFile songs = file_of({counting(length - 200, 200)});
+  Played reference = played(songs);
+  ASSERT_EQ(reference.problem, nullptr);
+  FakeSoundDevice whole_device;
+  auto whole = std::make_unique<MusicPlayer>(whole_device);
+  whole->load_chip_tune(*reference.songs.at(0));
+  while (!whole->finished) whole->play_frame();
+  const std::vector<uint8_t> from_start = sound_of(whole_device);
+
+  struct SeekCase {
+    uint32_t shares, played, frame;
+  };
+  for (const SeekCase c :
+       {SeekCase{0, 0, 1500}, SeekCase{0, 3, 2500}, SeekCase{9, 0, 1026}, SeekCase{9, 0, 1300},
+        SeekCase{40, 0, 1026}, SeekCase{40, 0, 700}, SeekCase{40, 0, length - 1},
+        SeekCase{0, 2300, 1500}, SeekCase{0, 2300, 2200}}) {
+    SCOPED_TRACE(testing::Message() << c.shares << " shares indexed, " << c.played
+                                    << " frames played, a seek to frame " << c.frame);
+    Played file = played(songs);
+    ChipTune& tune = *file.songs.at(0);
+    for (uint32_t share = 0; share < c.shares; ++share) tune.prepare_seeks();
+    FakeSoundDevice seeking_device;
+    auto seeking = std::make_unique<MusicPlayer>(seeking_device);
+    seeking->load_chip_tune(tune);
+    for (uint32_t frame = 0; frame < c.played; ++frame) seeking->play_frame();
+    seeking_device.written.clear();
+    seeking->seek_to_frame(c.frame);
+    EXPECT_EQ(seeking->frame_index, c.frame);
+    while (!seeking->finished) seeking->play_frame();
+    const std::vector<uint8_t> after_seek = sound_of(seeking_device);
+    ASSERT_LT(after_seek.size(), from_start.size());
+    EXPECT_TRUE(std::equal(after_seek.begin(), after_seek.end(),
+                           from_start.end() - static_cast<std::ptrdiff_t>(after_seek.size())))
+        << "the sound after the seek differs";
+  }
 }
 
 }  // namespace
