@@ -374,7 +374,7 @@ TEST(AyTune, ASeekRerunsTheCodeSilentlyAndSoundsAsAPlayFromTheStart) {
 // whole) and wherever the play stands (before the frame or past it), the sound from
 // the seek on is that of a play from the start: the song (its last 200 frames a
 // fade) is long enough for checkpoints at frames 1, 1025 and 2049, and each share
-// indexes 128 frames.
+// indexes 128 frames. Neither the indexing nor the seek allocates.
 TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
   constexpr uint16_t length = 2600;
   const AyTestFile songs = file_of({counting(length - 200, 200)});
@@ -397,13 +397,15 @@ TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
                                     << " frames played, a seek to frame " << c.frame);
     Played file = played(songs);
     ChipTune& tune = *file.songs.at(0);
-    for (uint32_t share = 0; share < c.shares; ++share) tune.prepare_seeks();
+    for (uint32_t share = 0; share < c.shares; ++share) {
+      EXPECT_EQ(allocations_in([&] { tune.prepare_seeks(); }), 0u);
+    }
     FakeSoundDevice seeking_device;
     auto seeking = std::make_unique<MusicPlayer>(seeking_device);
     seeking->load_chip_tune(tune);
     for (uint32_t frame = 0; frame < c.played; ++frame) seeking->play_frame();
     seeking_device.written.clear();
-    seeking->seek_to_frame(c.frame);
+    EXPECT_EQ(allocations_in([&] { seeking->seek_to_frame(c.frame); }), 0u);
     EXPECT_EQ(seeking->frame_index, c.frame);
     while (!seeking->finished) seeking->play_frame();
     const std::vector<uint8_t> after_seek = sound_of(seeking_device);
