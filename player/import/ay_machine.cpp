@@ -20,19 +20,14 @@ static_assert(z80_registers[pc_at] == regPC);
 
 }  // namespace
 
-struct AyMachine::Cpu {
+struct AyMachine::Cpu : AyPorts {
   Z80EX_CONTEXT* z80 = nullptr;
   std::array<uint8_t, ay_memory_bytes> memory{};
   AyTiming timing = zx_spectrum_128_timing;
   AyPortWrites* writes = nullptr;
   uint32_t frame_tstate = 0;  // T-states of the frame before the instruction under way
   uint32_t carried = 0;       // T-states the last frame's last instruction ran past its end
-  uint8_t selected = 0, cpc_latch = 0;
-  std::array<uint8_t, ay_chip_registers> registers{};
-  bool zx_ports = false, cpc_ports = false;
-  uint8_t beeper = 0;  // the speaker bit last written to the ULA
-  bool beeper_moved = false;
-  bool interrupted = false;  // the frame's interrupt was taken, and no instruction run since
+  bool interrupted = false;   // the frame's interrupt was taken, and no instruction run since
 
   uint32_t now() const { return frame_tstate + static_cast<uint32_t>(z80ex_op_tstate(z80)); }
 
@@ -160,11 +155,7 @@ void AyMachine::start(const uint8_t* file, const AySong& song, const AyTiming& t
   cpu.timing = timing;
   cpu.carried = 0;
   cpu.interrupted = false;
-  cpu.selected = cpu.cpc_latch = 0;
-  cpu.registers.fill(0);
-  cpu.zx_ports = cpu.cpc_ports = false;
-  cpu.beeper = 0;
-  cpu.beeper_moved = false;
+  static_cast<AyPorts&>(cpu) = AyPorts{};
 }
 
 void AyMachine::run_frame(AyPortWrites& writes) {
@@ -210,13 +201,7 @@ bool AyMachine::save_state(AyMachineState& state) const {
     state.z80[r] = z80ex_get_reg(cpu.z80, z80_registers[r]);
   state.memory = cpu.memory;
   state.frame_tstate = cpu.frame_tstate;
-  state.selected = cpu.selected;
-  state.cpc_latch = cpu.cpc_latch;
-  state.beeper = cpu.beeper;
-  state.registers = cpu.registers;
-  state.zx_ports = cpu.zx_ports;
-  state.cpc_ports = cpu.cpc_ports;
-  state.beeper_moved = cpu.beeper_moved;
+  state.ports = cpu;
   return true;
 }
 
@@ -233,13 +218,7 @@ void AyMachine::restore_state(const AyMachineState& state) {
   cpu.memory = state.memory;
   for (size_t r = 0; r < state.z80.size(); ++r) z80ex_set_reg(z80, z80_registers[r], state.z80[r]);
   cpu.frame_tstate = state.frame_tstate;
-  cpu.selected = state.selected;
-  cpu.cpc_latch = state.cpc_latch;
-  cpu.beeper = state.beeper;
-  cpu.registers = state.registers;
-  cpu.zx_ports = state.zx_ports;
-  cpu.cpc_ports = state.cpc_ports;
-  cpu.beeper_moved = state.beeper_moved;
+  static_cast<AyPorts&>(cpu) = state.ports;
   cpu.interrupted = true;
 }
 

@@ -35,16 +35,24 @@ class AyPortWrites {
 constexpr size_t ay_memory_bytes = 65536;
 constexpr int ay_chip_registers = 16;
 
+// What the machine's ports hold: the register selected, the CPC's PPI latch, the
+// chip's registers as last written, whose ports the code has written, and the beeper.
+struct AyPorts {
+  uint8_t selected = 0, cpc_latch = 0;
+  std::array<uint8_t, ay_chip_registers> registers{};
+  bool zx_ports = false, cpc_ports = false;
+  uint8_t beeper = 0;  // the speaker bit last written to the ULA
+  bool beeper_moved = false;
+};
+
 // All that the rest of a song depends on, taken between a frame's interrupt, once
 // the CPU has taken it, and the frame's first instruction: the Z80's registers (in
-// z80ex's order of them), its memory, and the machine's own fields.
+// z80ex's order of them), its memory, the frame's T-states so far and the ports.
 struct AyMachineState {
   std::array<uint16_t, 18> z80;
   std::array<uint8_t, ay_memory_bytes> memory;
   uint32_t frame_tstate;
-  uint8_t selected, cpc_latch, beeper;
-  std::array<uint8_t, ay_chip_registers> registers;
-  bool zx_ports, cpc_ports, beeper_moved;
+  AyPorts ports;
 };
 
 // A Z80 with 64 KiB of memory and the sound chip's ports, running one song of an

@@ -13,10 +13,11 @@ namespace volmira {
 // so that a seek's replay needs no Z80, and checkpoints of the run, from the latest
 // of which a seek runs the Z80 on to the frame sought. It is made a few frames at a
 // time, into storage reserved when the index is made, so that making it never
-// allocates; a song that writes more than that holds is indexed up to there. A
-// checkpoint is taken at every `spacing`th frame whose interrupt the CPU takes (at
-// most max_checkpoints, 64 KiB each), and the writes of up to
-// writes_per_frame frames on average are kept (at most max_writes, 4 bytes each).
+// allocates. A checkpoint (64 KiB) is taken at the first frame whose interrupt the
+// CPU takes, then at least min_spacing frames apart and so spread that a song has
+// at most max_checkpoints; writes_per_frame writes a frame are kept (4 bytes each,
+// at most max_writes in all), and a song that writes more is indexed as far as
+// they reach.
 class AySeekIndex {
  public:
   static constexpr uint32_t min_spacing = 1024;
