@@ -43,24 +43,36 @@ void BM_AySongFrame(benchmark::State& state) {
 BENCHMARK(BM_AySongFrame)->Unit(benchmark::kMicrosecond);
 
 // A seek to the end of 10 minutes of such a song (its Z80 about 10000 T-states a
-// frame), once the song is indexed, as it is after a few seconds of play: the
-// replay of the writes recorded, and the Z80 run on from the latest checkpoint.
-// With state.range(0) 0, before any indexing: the Z80 runs every frame before.
+// frame). With state.range(0) 1, once the song is indexed, as it is after a few
+// seconds of play: the replay of the writes recorded, and the Z80 run on from the
+// latest checkpoint. With 0, in a song just read, not yet indexed: the seek runs
+// its Z80 through every frame before, indexing them as it goes.
 void BM_SeekToTheEndOfTenMinutesOfAnAySong(benchmark::State& state) {
   constexpr uint16_t ten_minutes = 30000;
   const std::vector<uint8_t> bytes = working_ay_song(a_frame, ten_minutes);
-  std::vector<std::unique_ptr<ChipTune>> songs;
-  std::vector<AySkipped> skipped;
-  read_ay(bytes.data(), bytes.size(), songs, skipped);
-  ChipTune& song = *songs.at(0);
-  if (state.range(0) != 0) {
-    while (song.prepare_seeks()) {
-    }
-  }
   FakeSoundDevice device;
   auto player = std::make_unique<MusicPlayer>(device);
-  player->load_chip_tune(song);
-  for (auto _ : state) player->seek_to_frame(ten_minutes - 1);
+  std::vector<std::unique_ptr<ChipTune>> songs;
+  std::vector<AySkipped> skipped;
+  const auto read_song = [&] {
+    player->stop();
+    read_ay(bytes.data(), bytes.size(), songs, skipped);
+    ChipTune& song = *songs.at(0);
+    if (state.range(0) != 0) {
+      while (song.prepare_seeks()) {
+      }
+    }
+    player->load_chip_tune(song);
+  };
+  read_song();
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      state.PauseTiming();
+      read_song();
+      state.ResumeTiming();
+    }
+    player->seek_to_frame(ten_minutes - 1);
+  }
 }
 BENCHMARK(BM_SeekToTheEndOfTenMinutesOfAnAySong)
     ->ArgName("indexed")

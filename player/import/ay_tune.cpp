@@ -86,7 +86,11 @@ void AySongTune::write_frame(uint32_t frame, ChipBus& bus) {
   run_.run_frame(bus);
 }
 
+// A frame not indexed yet is indexed now: the run a seek needs anyway, and one
+// that the next seek need not make again.
 void AySongTune::replay_frame(uint32_t frame, ChipBus& bus) {
+  while (frame >= index_.frames_indexed() && index_.extend(1)) {
+  }
   if (frame < index_.frames_indexed()) {
     index_.replay(frame, bus);
   } else {

@@ -370,32 +370,54 @@ TEST(AyTune, ASeekRerunsTheCodeSilentlyAndSoundsAsAPlayFromTheStart) {
       << "the sound after the seek is the song's start";
 }
 
+// The counting song, its routine writing register 0 24 times a frame: more than
+// the 16 a frame its index keeps, which then reaches about two thirds of the song.
+AyTestSong chatty(uint16_t length) {
+  AyTestSong song = counting(length);
+  song.blocks[1].bytes = {0x3a, 0x00, 0x90, 0x3c, 0x32, 0x00, 0x90,  // ++counter
+                          0x5f, 0x16, 0x18, 0x2e, 0x00,              // E = counter, D = 24, L = 0
+                          0x01, 0xfd, 0xff, 0xed, 0x69,              // LD BC,0xFFFD; OUT (C),L
+                          0x06, 0xbf, 0xed, 0x59,                    // LD B,0xBF; OUT (C),E
+                          0x1c, 0x15, 0x20, 0xf3, 0xc9};  // INC E; DEC D; JR NZ back; RET
+  return song;
+}
+
+std::vector<uint8_t> sound_from_start(ChipTune& tune) {
+  FakeSoundDevice device;
+  auto player = std::make_unique<MusicPlayer>(device);
+  player->load_chip_tune(tune);
+  while (!player->finished) player->play_frame();
+  return sound_of(device);
+}
+
 // However far the song is indexed when the seek comes (not at all, in part, or
-// whole) and wherever the play stands (before the frame or past it), the sound from
-// the seek on is that of a play from the start: the song (its last 200 frames a
-// fade) is long enough for checkpoints at frames 1, 1025 and 2049, and each share
-// indexes 128 frames. Neither the indexing nor the seek allocates.
+// whole, or as far as its index holds) and wherever the play stands (before the
+// frame or past it), the sound from the seek on is that of a play from the start:
+// the songs (the first's last 200 frames a fade) are long enough for checkpoints
+// at frames 1, 1025 and 2049, and each share indexes 128 frames. Neither the
+// indexing nor the seek allocates.
 TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
   constexpr uint16_t length = 2600;
-  const AyTestFile songs = file_of({counting(length - 200, 200)});
-  Played reference = played(songs);
-  ASSERT_EQ(reference.problem, nullptr);
-  FakeSoundDevice whole_device;
-  auto whole = std::make_unique<MusicPlayer>(whole_device);
-  whole->load_chip_tune(*reference.songs.at(0));
-  while (!whole->finished) whole->play_frame();
-  const std::vector<uint8_t> from_start = sound_of(whole_device);
+  const AyTestFile songs[] = {file_of({counting(length - 200, 200)}), file_of({chatty(length)})};
+  std::vector<std::vector<uint8_t>> from_start;
+  for (const AyTestFile& song : songs) {
+    Played reference = played(song);
+    ASSERT_EQ(reference.problem, nullptr);
+    from_start.push_back(sound_from_start(*reference.songs.at(0)));
+  }
 
   struct SeekCase {
+    int song;
     uint32_t shares, played, frame;
   };
   for (const SeekCase c :
-       {SeekCase{0, 0, 1500}, SeekCase{0, 3, 2500}, SeekCase{9, 0, 1026}, SeekCase{9, 0, 1300},
-        SeekCase{40, 0, 1026}, SeekCase{40, 0, 700}, SeekCase{40, 0, length - 1},
-        SeekCase{0, 2300, 1500}, SeekCase{0, 2300, 2200}}) {
-    SCOPED_TRACE(testing::Message() << c.shares << " shares indexed, " << c.played
-                                    << " frames played, a seek to frame " << c.frame);
-    Played file = played(songs);
+       {SeekCase{0, 0, 0, 1500}, SeekCase{0, 0, 3, 2500}, SeekCase{0, 9, 0, 1026},
+        SeekCase{0, 9, 0, 1300}, SeekCase{0, 40, 0, 1026}, SeekCase{0, 40, 0, 700},
+        SeekCase{0, 40, 0, length - 1}, SeekCase{0, 0, 2300, 1500}, SeekCase{0, 0, 2300, 2200},
+        SeekCase{1, 0, 0, 2000}, SeekCase{1, 40, 0, 2400}, SeekCase{1, 0, 2300, 1900}}) {
+    SCOPED_TRACE(testing::Message() << "song " << c.song << ", " << c.shares << " shares indexed, "
+                                    << c.played << " frames played, a seek to frame " << c.frame);
+    Played file = played(songs[c.song]);
     ChipTune& tune = *file.songs.at(0);
     for (uint32_t share = 0; share < c.shares; ++share) {
       EXPECT_EQ(allocations_in([&] { tune.prepare_seeks(); }), 0u);
@@ -409,12 +431,12 @@ TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
     EXPECT_EQ(seeking->frame_index, c.frame);
     while (!seeking->finished) seeking->play_frame();
     const std::vector<uint8_t> after_seek = sound_of(seeking_device);
-    ASSERT_LT(after_seek.size(), from_start.size());
+    const std::vector<uint8_t>& whole = from_start[c.song];
+    ASSERT_LT(after_seek.size(), whole.size());
     EXPECT_TRUE(std::equal(after_seek.begin(), after_seek.end(),
-                           from_start.end() - static_cast<std::ptrdiff_t>(after_seek.size())))
+                           whole.end() - static_cast<std::ptrdiff_t>(after_seek.size())))
         << "the sound after the seek differs";
   }
 }
-
 }  // namespace
 }  // namespace volmira
