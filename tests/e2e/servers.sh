@@ -29,13 +29,18 @@ exit_seconds=${VOLMIRA_E2E_EXIT_SECONDS:-1} # the longest a quit may take
 # running PID: whether this started process has not ended. Once it has ended and
 # been reaped, its number may already be another test's process.
 running() { jobs -rp | grep -qx "$1" || jobs -sp | grep -qx "$1"; }
+# A failing test's folder (recording, logs, pictures) is kept in $VOLMIRA_E2E_KEEP
+# when that names a folder.
 stop_started() {
-  local pid live=()
+  local status=$? pid live=()
   for pid in "${started[@]}"; do running "$pid" && live+=("$pid"); done
   # Killed outright: a program the test found hung must not hold up its end.
   if [ -n "$app" ] && running "$app"; then kill -KILL "$app"; fi
   for pid in "${live[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
   for pid in "${live[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ "$status" != 0 ] && [ -n "${VOLMIRA_E2E_KEEP:-}" ]; then
+    mkdir -p "$VOLMIRA_E2E_KEEP" && cp -a "$work" "$VOLMIRA_E2E_KEEP/" || true
+  fi
   rm -rf "$work"
 }
 trap stop_started EXIT
@@ -101,12 +106,16 @@ start_window_manager() {
 }
 
 # A PulseAudio server of this test only, its one sink a null sink in the player's
-# format; clients find it through PULSE_SERVER.
+# format; clients find it through PULSE_SERVER. The sink never rewinds: at the end of
+# an underrun a rewinding sink plays the new sound over the silence it had already
+# played, and its monitor, which has passed that silence on to the recording, drops
+# as much of the new sound, so that a recording would lose samples the program played.
+# Without rewinds an underrun is recorded as what it is, silence added.
 start_sound_server() {
   export PULSE_SERVER="unix:$work/pulse-socket"
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
     --log-target=file:"$work/pulse.log" \
-    -L "module-null-sink sink_name=volmira rate=44100 format=s16le channels=2" \
+    -L "module-null-sink sink_name=volmira rate=44100 format=s16le channels=2 norewinds=1" \
     -L "module-native-protocol-unix socket=$work/pulse-socket auth-anonymous=1" &
   sound_server=$!
   started+=($sound_server)
