@@ -131,6 +131,25 @@ bool silent(const Words& words, size_t from, size_t to) {
   return true;
 }
 
+// The rendering of the step before and where its match ended.
+struct LastStep {
+  std::string file;
+  Words rendering;
+  size_t rendering_end = 0;
+};
+
+// Why a silence that should last a second is short: what sounds after it, which,
+// found further on in the step before's rendering, tells a run that lost samples at
+// a gap from sound that should not be there at all.
+std::string short_silence(const Words& recording, size_t from, size_t sound, const LastStep& last) {
+  std::string why = "silence: only " + std::to_string(sound - from) + " words";
+  if (last.rendering.empty() || sound == recording.size()) return why;
+  const size_t at = find_in_rendering(last.rendering, recording, sound);
+  if (at == last.rendering.size()) return why + ", then sound that is not in " + last.file;
+  return why + ", then rendered word " + std::to_string(at) + " of " + last.file +
+         ", whose match ended at word " + std::to_string(last.rendering_end);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +160,7 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> recorded = read_bytes(argv[arg++]);
   const Words recording = words_of(recorded, 0, recorded.size());
   uint32_t gaps = 0;
+  LastStep last;
   size_t matched = 0;
   size_t covered = 0;     // recorded words accounted for so far
   size_t tune_start = 0;  // recorded word where the tune now playing began
@@ -150,8 +170,7 @@ int main(int argc, char** argv) {
     if (step == "silence") {
       const size_t sound = first_sound(recording, covered);
       std::printf("silence: recorded words %zu to %zu\n", covered, sound);
-      if (sound - covered < shortest_run)
-        fail("silence: only " + std::to_string(sound - covered) + " words");
+      if (sound - covered < shortest_run) fail(short_silence(recording, covered, sound, last));
       covered = sound;
       continue;
     }
@@ -218,6 +237,7 @@ int main(int argc, char** argv) {
     if (length < shortest_run) fail(step + " matched only " + std::to_string(length) + " words");
     matched += length;
     covered = run.recording_end;
+    last = {file, rendering, run.rendering_end};
   }
   if (!silent(recording, covered, recording.size())) {
     fail("sound that no rendering explains after recorded word " + std::to_string(covered));
