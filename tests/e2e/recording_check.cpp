@@ -20,7 +20,8 @@
 // Silence is allowed only before the first step, between a step and an
 // after-silence step, and after the last step. With --gaps-allowed, a run of
 // silence inside a tune (an underrun: the device had nothing queued) is counted and
-// skipped; without it, it is a difference.
+// skipped when the sound after it goes on as the rendering for anchor_words (or to
+// the end); without it, it is a difference.
 
 #include <algorithm>
 #include <cstdint>
@@ -78,6 +79,33 @@ struct Run {
   size_t rendering_end;  // first rendered word not matched
 };
 
+// Whether the recording from word `j` goes on as the rendering from word `i` for
+// anchor_words, or up to the rendering's next frame (where a switch or a change of
+// tune may end it), or for as long as either lasts. An underrun's silence is followed
+// by the very sound that was due; a stop's by a tune started afresh, whose first
+// words (the levels the chip was left at dying away) may equal a few of the
+// rendering's.
+bool goes_on(const Words& recording, size_t j, const Words& rendering, size_t i) {
+  const size_t length = std::min(
+      {anchor_words, frame_words - i % frame_words, recording.size() - j, rendering.size() - i});
+  return std::equal(recording.begin() + j, recording.begin() + j + length, rendering.begin() + i);
+}
+
+// Where the rendering's word `rendered_from` sounds in the recording, `skipped` words
+// not compared after word `from`: as many words further on as an underrun's silence
+// among them added. Where nothing goes on as the rendering, the following tells.
+size_t after_skipped(const Words& recording, size_t from, size_t skipped, const Words& rendering,
+                     size_t rendered_from) {
+  size_t zeros = 0;
+  size_t longest = 0;  // the longest silence from `from` up to `p`
+  for (size_t p = from; p < recording.size() && p <= from + skipped + longest; ++p) {
+    if (p >= from + skipped && goes_on(recording, p, rendering, rendered_from)) return p;
+    zeros = recording[p] == 0 ? zeros + 1 : 0;
+    longest = std::max(longest, zeros);
+  }
+  return from + skipped;
+}
+
 // Follows the rendering from word `i` in the recording from word `j` while they agree.
 Run follow(const Words& recording, size_t j, const Words& rendering, size_t i, bool gaps_allowed,
            uint32_t& gaps) {
@@ -90,7 +118,7 @@ Run follow(const Words& recording, size_t j, const Words& rendering, size_t i, b
     if (!gaps_allowed || recording[j] != 0) break;
     size_t k = j;
     while (k < recording.size() && recording[k] == 0) ++k;
-    if (k == recording.size() || recording[k] != rendering[i]) break;
+    if (k == recording.size() || !goes_on(recording, k, rendering, i)) break;
     ++gaps;
     j = k;
   }
@@ -193,7 +221,10 @@ int main(int argc, char** argv) {
       if (covered == 0) fail("mono: needs a tune playing before it");
       const size_t played = covered - tune_start - shift;  // rendered words heard so far
       rendered_from = (played / frame_words + 1) * frame_words;
-      from = tune_start + shift + rendered_from;
+      const size_t skipped = rendered_from - played;  // the switch's frame, not compared
+      from = gaps_allowed ? after_skipped(recording, covered, skipped, rendering, rendered_from)
+                          : covered + skipped;
+      if (from > covered + skipped) ++gaps;
       run = follow(recording, from, rendering, rendered_from, gaps_allowed, gaps);
     } else if (kind == "at-once" || kind == "after-silence" || kind == "follows") {
       // A tune whose sound is its levels alone is compared from its second buffer:
