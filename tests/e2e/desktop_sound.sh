@@ -9,11 +9,7 @@ source "$(dirname "$0")/servers.sh" "$1"
 recording_check=$2
 recording=$work/recording.raw
 
-start_display
-start_window_manager
-start_sound_server
-start_recording "$recording"
-start_volmira
+start_recorded_disk "$recording"
 
 check "window size" "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" 286x236
 # Centred on the 800 × 600 screen: ((800 - 286) >> 1, (600 - 236) >> 1).

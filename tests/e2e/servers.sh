@@ -219,15 +219,20 @@ start_volmira() {
   }
 }
 
-# start_disk_on_bus RECORDING [ARGUMENTS...]: the whole desktop with a session bus,
-# the sound recorded into RECORDING, and build/volmira with these arguments.
-start_disk_on_bus() {
+# start_recorded_disk RECORDING [ARGUMENTS...]: the whole desktop, the sound
+# recorded into RECORDING, and build/volmira with these arguments.
+start_recorded_disk() {
   start_display
   start_window_manager
   start_sound_server
-  start_session_bus
   start_recording "$1"
   start_volmira "${@:2}"
+}
+
+# start_disk_on_bus RECORDING [ARGUMENTS...]: the same with a session bus.
+start_disk_on_bus() {
+  start_session_bus
+  start_recorded_disk "$@"
 }
 
 # await_exit SECONDS: waits that long at most for the program to end; sets

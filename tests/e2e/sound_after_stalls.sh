@@ -9,11 +9,7 @@ source "$(dirname "$0")/servers.sh" "$1"
 recording_check=$2
 recording=$work/recording.raw
 
-start_display
-start_window_manager
-start_sound_server
-start_recording "$recording"
-start_volmira
+start_recorded_disk "$recording"
 
 # Longer than the sound server's queue (about 35 ms) and the disk's ring (100 ms)
 # together, shorter than the quarter second after which the disk takes a device that
