@@ -17,9 +17,10 @@
 #   after another, each with a file, give one list in the order they were started
 #   (and again with no disk running, one of them becoming the disk);
 #   Escape ends it with status 0;
-#   what it played, recorded from the sink, is compared sample for
-#   sample with volmira-render --tune 114; then, given two tune files, it shows the
-#   first one's title and plays it as volmira-render --file does, and two files
+#   what it played, recorded from the sink, is volmira-render --tune 114 from its
+#   first sample, sample for sample, for a minute; then, given two tune files, it
+#   shows the first one's title and plays it from its first sample as
+#   volmira-render --file does, and two files
 #   dropped on it (XDND, which Wine turns into WM_DROPFILES), the first LHA-packed, do
 #   the same;
 # - the installer, for every user and for the user alone: its files, Start-menu
@@ -211,9 +212,12 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
 pulseaudio_pid=$!
 started+=($pulseaudio_pid)
 wait_for 20 pactl info
-parecord -d volmira.monitor --raw --format=s16le --rate=44100 --channels=2 "$work/played.raw" &
-recorder=$!
-started+=($recorder)
+# Recorded as the sound tests record, at a latency of 20 ms, and running before the
+# disk starts. With a recorder at the server's default latency (2 s) joining as the
+# disk starts, the server takes nothing from Wine's stream for up to 2 s after it
+# starts, and Wine's output keeps only the last 200 ms of what it was given
+# meanwhile: the first tune's first second or so is never heard.
+start_recording "$work/played.raw"
 
 wine build/windows/volmira.exe 2>"$work/volmira.err" &
 app=$!
@@ -227,9 +231,9 @@ if wait_for 60 window_with_geometry; then
   moved=no
   wait_for_show && moved=yes
   check "the show moves" "$moved" yes
-  # Enough sound to compare before the click changes the tune, counted from when
-  # the show runs: what was recorded before that is Wine's start-up silence.
-  wait_recorded "$work/played.raw" 6 || true
+  # A minute of sound to compare before the click changes the tune, counted from
+  # when the show runs: what was recorded before that is Wine's start-up silence.
+  wait_recorded "$work/played.raw" 62 || true
   first=no
   wait_for 20 title_shown "$work/first-title.png" && first=yes
   check "first tune's title shown" "$first" yes
@@ -366,9 +370,20 @@ print("recorded %.2f s; %d tune frames found byte for byte, in %d stretches; the
          min(found, default=-1)), file=sys.stderr)
 PY
 }
-build/volmira-render --tune 114 --out "$work/rendered.wav" --frames 1000
-check "a second of the recording is volmira-render --tune 114, sample for sample" \
-  "$(stretch_played "$work/played.raw" "$work/rendered.wav")" yes
+# heard_from_start RECORDING.raw RENDERING.wav SECONDS: "yes" when the recording's
+# first sound is the rendering's from its first sound on, sample for sample, for at
+# least SECONDS before anything else comes: nothing lost at the start and nothing
+# dropped during play. Runs of silence (the output running dry under load) are
+# counted and passed over, as the desktop sound test allows.
+heard_from_start() {
+  local words
+  words=$(build/tests/e2e/recording_check --gaps-allowed "$1" after-silence:"$2" sound |
+    sed -n 's/^after-silence: .* equal rendered words \([0-9]*\) to \([0-9]*\) .*/\2 - \1/p') || true
+  [ -n "$words" ] && [ $((words)) -ge $(($3 * 44100)) ] && echo yes || echo no
+}
+build/volmira-render --tune 114 --out "$work/rendered.wav" --frames 3100
+check "the first tune is heard from its first sample for a minute as volmira-render --tune 114 plays it" \
+  "$(heard_from_start "$work/played.raw" "$work/rendered.wav" 60)" yes
 
 # --- tune files: given on the command line, then dropped on the window (XDND, which
 # Wine hands the window as WM_DROPFILES). The dropped tune's sound is its levels
@@ -383,9 +398,7 @@ for tune in first levels; do
   convert "$work/$tune/frame-400.png" "${info_line[@]}" "$work/$tune-title.png"
   build/volmira-render --file "$work/$tune.ym" --frames 1000 --out "$work/$tune.wav"
 done
-parecord -d volmira.monitor --raw --format=s16le --rate=44100 --channels=2 "$work/files.raw" &
-recorder=$!
-started+=($recorder)
+start_recording "$work/files.raw"
 wine build/windows/volmira.exe "$(winepath -w "$work/first.ym")" "$(winepath -w "$work/second.psg")" \
   2>"$work/volmira.err" &
 app=$!
@@ -409,8 +422,8 @@ else
   no_window "window appeared with files"
 fi
 stop_recording
-check "a second of the recording is the file given, sample for sample" \
-  "$(stretch_played "$work/files.raw" "$work/first.wav")" yes
+check "the file given is heard from its first sample as volmira-render --file plays it" \
+  "$(heard_from_start "$work/files.raw" "$work/first.wav" 4)" yes
 check "a second of the recording is the file dropped, sample for sample" \
   "$(stretch_played "$work/files.raw" "$work/levels.wav")" yes
 
