@@ -8,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/utf8_path.h"
 #include "player/import/tune_file.h"
 #include "player/recorded_tune.h"
 
@@ -27,16 +28,6 @@ constexpr uintmax_t largest_file_bytes = uintmax_t{20} << 20;
 // do not tell.
 constexpr size_t first_sniffed_bytes = 512;
 constexpr size_t sniffed_bytes = 65536;
-
-// Paths are UTF-8 text here, on Windows too, whose narrow paths are in another code.
-fs::path path_of(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string text_of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 // Why a file of this size is not read, or null.
 const char* size_problem(uintmax_t size) {
@@ -149,8 +140,8 @@ void add_notices(const std::string& message, std::vector<InfoLines>& notices) {
 // The message whole for stderr, and by the file's name alone as notices.
 void report(const fs::path& path, const std::string& problem, std::vector<std::string>& messages,
             std::vector<InfoLines>& notices) {
-  messages.push_back(text_of(path) + ": " + problem);
-  add_notices(text_of(path.filename()) + ": " + problem, notices);
+  messages.push_back(utf8_of_path(path) + ": " + problem);
+  add_notices(utf8_of_path(path.filename()) + ": " + problem, notices);
 }
 
 // A playlist under construction.
@@ -159,18 +150,18 @@ class PlaylistBuilder {
   explicit PlaylistBuilder(std::vector<std::string>& messages) : messages_(messages) {}
 
   void add_path(const std::string& given) {
-    const fs::path path = path_of(given);
+    const fs::path path = path_of_utf8(given);
     std::error_code error;
     if (fs::is_directory(path, error)) return add_folder(path);
     if (const char* problem = start_problem(path)) return report(path, problem);
     if (!looks_like_tune_file(start_.data(), start_.size())) {
       // What the reading of the file would say of its start.
       TuneFile ignored;
-      messages_.push_back(text_of(path) + ": " + read_tune_file(start_, ignored));
+      messages_.push_back(utf8_of_path(path) + ": " + read_tune_file(start_, ignored));
       ++not_tunes_;
       return;
     }
-    add_file(text_of(path));
+    add_file(utf8_of_path(path));
   }
 
   std::unique_ptr<TuneList> take() {
@@ -200,7 +191,7 @@ class PlaylistBuilder {
     size_t others = 0;
     for (const fs::path& file : files) {
       if (starts_like_tune_file(file, start_)) {
-        add_file(text_of(file));
+        add_file(utf8_of_path(file));
       } else {
         ++others;
       }
@@ -251,7 +242,7 @@ std::unique_ptr<TuneList> file_playlist(const std::vector<std::string>& paths,
 }
 
 ReadTune read_file_tune(const std::string& file, std::vector<std::string>& messages) {
-  const fs::path path = path_of(file);
+  const fs::path path = path_of_utf8(file);
   ReadTune read;
   const auto fail = [&](const std::string& problem) {
     report(path, problem, messages, read.notices);
@@ -267,7 +258,7 @@ ReadTune read_file_tune(const std::string& file, std::vector<std::string>& messa
   if (problem) return fail(problem);
   if (tune_file.kind == TuneFileKind::ay) {
     for (std::unique_ptr<ChipTune>& song : tune_file.songs) {
-      song->title = info_line_text(first_given({song->title, text_of(path.filename())}));
+      song->title = info_line_text(first_given({song->title, utf8_of_path(path.filename())}));
       song->credit = info_line_text(first_given({song->credit, kind_name(TuneFileKind::ay)}));
       read.tunes.push_back(std::move(song));
     }
@@ -276,7 +267,7 @@ ReadTune read_file_tune(const std::string& file, std::vector<std::string>& messa
   TuneRecording& tune = tune_file.recording;
   // A tune without frames would end as it starts, again and again.
   if (tune.frame_count == 0) return fail("no frames to play");
-  tune.title = info_line_text(first_given({tune.title, text_of(path.filename())}));
+  tune.title = info_line_text(first_given({tune.title, utf8_of_path(path.filename())}));
   tune.credit = info_line_text(first_given({tune.credit, tune.comment, kind_name(tune_file.kind)}));
   const std::string cut = cut_tune_note(tune);
   const std::string notice = tune.notice;

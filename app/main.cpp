@@ -5,6 +5,7 @@
 #include "app/music_disk.h"
 #include "platform/linux_desktop/mpris_hand_over.h"
 #include "platform/linux_desktop/mpris_service.h"
+#include "platform/program_arguments.h"
 #include "platform/scaled_platform.h"
 #include "platform/sdl/sdl_end_signals.h"
 #include "platform/sdl/sdl_platform.h"
@@ -29,7 +30,7 @@ int reported(const volmira::HandOverAnswer& answer) {
 int main(int argc, char** argv) {
   volmira::end_signals::install();
   const volmira::CommandLine command = volmira::read_command_line(
-      std::vector<std::string>(argv + 1, argv + argc), std::getenv("VOLMIRA_SCALE"));
+      volmira::program_arguments(argc, argv), std::getenv("VOLMIRA_SCALE"));
   if (const auto status = volmira::answer_command_line(command, write_answer)) return *status;
   // Created once and never destroyed: the audio thread plays through the sound
   // device and the show's player until the process ends.

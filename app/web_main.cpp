@@ -12,6 +12,7 @@
 #include "app/music_disk.h"
 #include "app/scripted_run.h"
 #include "app/tune_collection.h"
+#include "platform/program_arguments.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_sound_device.h"
 #include "show/visual_show.h"
@@ -122,8 +123,7 @@ int main(int argc, char** argv) {
   std::optional<volmira::HeadlessOptions> script;
   if (test_mode) {
     std::string error;
-    script =
-        volmira::parse_headless_options(std::vector<std::string>(argv + 1, argv + argc), error);
+    script = volmira::parse_headless_options(volmira::program_arguments(argc, argv), error);
     if (!script) {
       platform->message_box(error.c_str(), "test mode");
       return 2;

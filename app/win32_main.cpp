@@ -6,8 +6,6 @@
 // copy tells of those it cannot play.
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/file_playlist.h"
 #include "app/music_disk.h"
+#include "platform/program_arguments.h"
 #include "platform/scaled_platform.h"
 #include "platform/win32/program/win32_answer_output.h"
 #include "platform/win32/program/win32_pixel_density.h"
@@ -24,17 +23,6 @@
 #include "platform/win32/win32_sound_device.h"
 
 namespace {
-
-// The arguments after the program's name, as UTF-8.
-std::vector<std::string> command_line_arguments() {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> texts;
-  for (int i = 1; arguments != nullptr && i < count; ++i)
-    texts.push_back(volmira::utf8_of(arguments[i]));
-  LocalFree(arguments);
-  return texts;
-}
 
 void write_disk_answer(const std::string& text, bool to_error) {
   volmira::write_answer(text, to_error, volmira::disk_window_name);
@@ -58,9 +46,9 @@ int hand_over(const std::vector<std::string>& files) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  const volmira::CommandLine command =
-      volmira::read_command_line(command_line_arguments(), std::getenv("VOLMIRA_SCALE"),
-                                 volmira::primary_monitor_scale(volmira::max_window_scale));
+  const volmira::CommandLine command = volmira::read_command_line(
+      volmira::program_arguments(__argc, __argv), std::getenv("VOLMIRA_SCALE"),
+      volmira::primary_monitor_scale(volmira::max_window_scale));
   if (const auto status = volmira::answer_command_line(command, write_disk_answer)) return *status;
   if (volmira::another_copy_runs(volmira::disk_window_name)) return hand_over(command.files);
   // Created once and never destroyed, like everything the disk runs on.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/platform_floor_program.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ uint32_t ms_until(uint32_t last, uint32_t interval, uint32_t now) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = volmira::answer_positional_only(
-          std::vector<std::string>(argv + 1, argv + argc), volmira::platform_floor_program, 0, 0)) {
+  if (const auto status = volmira::answer_positional_only(volmira::program_arguments(argc, argv),
+                                                          volmira::platform_floor_program, 0, 0)) {
     return *status;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/platform_floor_program.h"
+#include "platform/program_arguments.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_sound_device.h"
 
@@ -56,9 +57,8 @@ void play_silence(void* data) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  if (const auto status =
-          volmira::answer_positional_only(std::vector<std::string>(__argv + 1, __argv + __argc),
-                                          volmira::platform_floor_program, 0, 0)) {
+  if (const auto status = volmira::answer_positional_only(
+          volmira::program_arguments(__argc, __argv), volmira::platform_floor_program, 0, 0)) {
     return *status;
   }
   auto* sound = new volmira::Win32SoundDevice;

@@ -10,6 +10,7 @@
 #include "app/program_options.h"
 #include "assets/asset_lookup.h"
 #include "bench/working_ay_song.h"
+#include "platform/program_arguments.h"
 #include "player/tune_format.h"
 #include "tools/files/file_bytes.h"
 
@@ -42,7 +43,7 @@ std::vector<uint8_t> first_frames(const TuneRecording& tune, uint32_t count) {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
   const TuneRecording tune = tune_recording(find_asset(replayed_tune).data);
   const std::vector<uint8_t> bytes =

@@ -5,7 +5,9 @@
 # for byte, over a run through all five effects, a tune change and a switch to mono;
 # volmira.exe's first icon group is assets/icons/volmira.ico and its version
 # resource names the product, the version, what it is and its copyright;
-# volmira-render.exe renders an LHA-packed file to the same bytes as on Linux.
+# volmira-render.exe renders an LHA-packed file to the same bytes as on Linux; the
+# tools read and write files in folders named beyond the ANSI code page
+# (Музыка/тема.ym) as their Linux twins do.
 # Needs build/ (scripts/build.sh build) and build/windows/ (scripts/build-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +16,9 @@ root=$PWD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 wine_run() { scripts/wine-run.sh "$root/build/windows/wine-prefix" "$@"; }
+# Wine reads the command line and the file names in the locale's character set:
+# UTF-8, as on a user's desktop, whatever the machine running the check has.
+export LC_ALL=C.UTF-8
 
 failures=0
 check() {
@@ -86,5 +91,39 @@ wine_run build/windows/volmira-render.exe --file "$work/tune.lha" --frames 500 -
 same=no
 cmp -s "$work/linux.wav" "$work/windows.wav" && same=yes
 check "volmira-render.exe --file of an LHA-packed YM file as on Linux" "$same" yes
+
+# Files and folders named in letters beyond the ANSI code page: the tools take the
+# wide command line as UTF-8 and name their files by it, reading and writing the
+# same bytes as on Linux.
+# same_files LINUX_DIR WINDOWS_DIR: "yes" when both hold the same files, byte for byte.
+same_files() { diff -r "$1" "$2" >/dev/null && [ -n "$(ls "$1")" ] && echo yes || echo no; }
+music="$work/Музыка"
+mkdir -p "$music" "$work/linux-named"
+wine_run build/windows/volmira-render.exe --tune 102 --format ym --out "$music/тема.ym" || true
+cmp -s "$work/tune.ym" "$music/тема.ym" && same=yes || same=no
+check "volmira-render.exe --out Музыка/тема.ym as on Linux" "$same" yes
+build/volmira-render --file "$work/tune.ym" --frames 500 --out "$work/linux-named/тема.wav"
+wine_run build/windows/volmira-render.exe --file "$music/тема.ym" --frames 500 \
+  --out "$music/café-тема.wav" || true
+cmp -s "$work/linux-named/тема.wav" "$music/café-тема.wav" && same=yes || same=no
+check "volmira-render.exe --file Музыка/тема.ym --out Музыка/café-тема.wav as on Linux" "$same" yes
+build/volmira-headless --out-dir "$work/linux-named/frames" --frames 400 --snapshot 400 --audio \
+  "$work/tune.ym" >/dev/null
+wine_run build/windows/volmira-headless.exe --out-dir "$music/кадры" --frames 400 --snapshot 400 \
+  --audio "$music/тема.ym" >/dev/null || true
+check "volmira-headless.exe Музыка/тема.ym --out-dir Музыка/кадры as on Linux" \
+  "$(same_files "$work/linux-named/frames" "$music/кадры")" yes
+# The generators: one that reads a source folder, one that writes only, the composer.
+cp -r assets/src "$music/исходники"
+cp -r assets/songs "$music/песни"
+for run in "make_small_font шрифт исходники" "make_ball мяч" "volmira-compose мелодии песни"; do
+  read -r program out source <<<"$run"
+  mkdir -p "$work/linux-named/$program" "$music/$out"
+  build/$program "$work/linux-named/$program" ${source:+"$music/$source"} >/dev/null 2>&1
+  wine_run "build/windows/$program.exe" "$music/$out" ${source:+"$music/$source"} >/dev/null 2>&1 ||
+    true
+  check "$program.exe Музыка/$out${source:+ Музыка/$source} as on Linux" \
+    "$(same_files "$work/linux-named/$program" "$music/$out")" yes
+done
 
 [ "$failures" -eq 0 ]

@@ -23,6 +23,8 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_sound_device.h"
 #include "platform/headless/headless_virtual_clock.h"
+#include "platform/program_arguments.h"
+#include "platform/utf8_path.h"
 #include "show/visual_show.h"
 #include "tools/files/png_file.h"
 #include "tools/files/wav_file.h"
@@ -53,7 +55,7 @@ constexpr ProgramText program = {
 
 int run(const HeadlessOptions& options) {
   std::error_code ignored;
-  std::filesystem::create_directories(options.out_dir, ignored);
+  std::filesystem::create_directories(path_of_utf8(options.out_dir), ignored);
 
   VirtualClock clock;
   HeadlessSoundDevice recorder(clock);
@@ -100,7 +102,7 @@ int run(const HeadlessOptions& options) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = volmira::answer_common_request(args, volmira::program)) return *status;
   std::string error;
   const auto options = volmira::parse_headless_options(args, error);

@@ -10,6 +10,7 @@
 #include "platform/win32/program/win32_pixel_density.h"
 #include "platform/win32/win32_box_alone.h"
 #include "platform/win32/win32_resource_ids.h"
+#include "platform/win32/win32_utf8.h"
 
 namespace volmira {
 
@@ -152,14 +153,6 @@ uint64_t launch_order_of(HANDLE process) {
 
 uint64_t launch_order_of_this_process() {
   return launch_order_of(GetCurrentProcess());
-}
-
-std::string utf8_of(const wchar_t* text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 1) return {};
-  std::string utf8(static_cast<size_t>(bytes - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), bytes, nullptr, nullptr);
-  return utf8;
 }
 
 // Runs of other messages count as one: all the application does with one is act

@@ -11,9 +11,6 @@
 
 namespace volmira {
 
-// UTF-8 of a wide text of the system, such as a path.
-std::string utf8_of(const wchar_t* text);
-
 // Where a process stands in the order of launches: its creation time, which grows
 // from one launch to the next as the shell starts them; 0 when it cannot be read.
 uint64_t launch_order_of(HANDLE process);

@@ -5,6 +5,7 @@
 
 #include "app/program_options.h"
 #include "assets/catalogue.h"
+#include "platform/program_arguments.h"
 #include "tools/art/asset_output.h"
 #include "tools/art/button_art.h"
 
@@ -23,7 +24,7 @@ constexpr volmira::ProgramText program = {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
   const bool written =
       write_asset(args[0], normal_strip_asset, strip_asset_bytes(draw_strip(ButtonLook::normal))) &&

@@ -13,6 +13,7 @@
 #include "assets/asset_lookup.h"
 #include "assets/button_strip.h"
 #include "assets/catalogue.h"
+#include "platform/program_arguments.h"
 #include "tools/files/file_bytes.h"
 #include "tools/files/icon_file.h"
 #include "tools/files/png_file.h"
@@ -71,7 +72,7 @@ bool write_windows_icon(const std::string& outdir) {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
   return write_theme_icons(args[0]) && write_windows_icon(args[0]) ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "app/program_options.h"
 #include "assets/catalogue.h"
+#include "platform/program_arguments.h"
 #include "tools/art/asset_output.h"
 #include "tools/art/button_art.h"
 #include "tools/art/indexed_bitmap.h"
@@ -201,7 +202,7 @@ RgbCanvas draw_skin() {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
   IndexedBitmap bitmap;
   if (!index_colours(draw_skin(), bitmap)) {

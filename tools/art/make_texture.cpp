@@ -7,6 +7,7 @@
 
 #include "app/program_options.h"
 #include "assets/catalogue.h"
+#include "platform/program_arguments.h"
 #include "tools/art/asset_output.h"
 #include "tools/art/indexed_bitmap.h"
 
@@ -66,7 +67,7 @@ IndexedBitmap draw_texture() {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
   const auto bytes = encode_indexed_bitmap(draw_texture(), RowOrder::bottom_first);
   return write_asset(args[0], texture_asset, bytes) ? 0 : 1;

@@ -13,6 +13,8 @@
 #include "assets/button_strip.h"
 #include "assets/catalogue.h"
 #include "assets/image_loader.h"
+#include "platform/program_arguments.h"
+#include "platform/utf8_path.h"
 #include "tools/art/rgb_canvas.h"
 #include "tools/files/png_file.h"
 
@@ -115,7 +117,7 @@ RgbCanvas tile(const RgbCanvas& picture) {
 
 bool write_previews(const std::string& outdir) {
   std::error_code error;
-  std::filesystem::create_directories(outdir, error);
+  std::filesystem::create_directories(path_of_utf8(outdir), error);
   if (error) {
     std::fprintf(stderr, "%s: cannot make %s: %s\n", program.name, outdir.c_str(),
                  error.message().c_str());
@@ -147,7 +149,7 @@ bool write_previews(const std::string& outdir) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = volmira::answer_positional_only(args, volmira::program, 1, 1)) {
     return *status;
   }

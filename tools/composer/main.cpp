@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/program_options.h"
+#include "platform/program_arguments.h"
+#include "platform/utf8_path.h"
 #include "tools/composer/song_error.h"
 #include "tools/composer/song_parser.h"
 #include "tools/composer/song_renderer.h"
@@ -42,9 +44,9 @@ void report_uneven_tracks(const Song& song, const fs::path& source) {
         if (track < 0) continue;
         const Track& t = song.tracks[static_cast<size_t>(track)];
         if (step.rows % static_cast<int>(t.rows.size()) != 0) {
-          std::cerr << source.filename().string() << ": note: line " << step.line << ": track "
-                    << t.name << " has " << t.rows.size() << " rows in a step of " << step.rows
-                    << "\n";
+          std::cerr << volmira::utf8_of_path(source.filename()) << ": note: line " << step.line
+                    << ": track " << t.name << " has " << t.rows.size() << " rows in a step of "
+                    << step.rows << "\n";
         }
       }
     }
@@ -55,40 +57,41 @@ void report_uneven_tracks(const Song& song, const fs::path& source) {
 bool compile(const fs::path& source, const fs::path& out_dir) {
   try {
     const Song song = parse_song(read_text(source));
-    if (std::to_string(song.id) != source.stem().string()) {
-      throw SongError(
-          0, "song " + std::to_string(song.id) + " in a file named " + source.filename().string());
+    if (std::to_string(song.id) != volmira::utf8_of_path(source.stem())) {
+      throw SongError(0, "song " + std::to_string(song.id) + " in a file named " +
+                             volmira::utf8_of_path(source.filename()));
     }
     report_uneven_tracks(song, source);
     const Rendering rendering = render_song(song);
     const std::vector<uint8_t> bytes = tune_asset_bytes(song, rendering.frames);
-    std::ofstream out(out_dir / (source.stem().string() + ".bin"), std::ios::binary);
+    std::ofstream out(out_dir / source.filename().replace_extension(".bin"), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-    std::cout << source.filename().string() << ": " << rendering.written_frames
+    std::cout << volmira::utf8_of_path(source.filename()) << ": " << rendering.written_frames
               << " frames written, " << song.frames - rendering.written_frames << " of tail, "
               << song.frames << " in all, " << bytes.size() << " bytes\n";
     return static_cast<bool>(out);
   } catch (const SongError& error) {
-    std::cerr << source.string() << ": " << error.what() << "\n";
+    std::cerr << volmira::utf8_of_path(source) << ": " << error.what() << "\n";
     return false;
   }
 }
 
 // A folder it cannot make or read: said with the reason, and status 1.
 int cannot(const fs::path& dir, const char* verb, const std::error_code& error) {
-  std::cerr << program.name << ": cannot " << verb << " " << dir.string() << ": " << error.message()
-            << "\n";
+  std::cerr << program.name << ": cannot " << verb << " " << volmira::utf8_of_path(dir) << ": "
+            << error.message() << "\n";
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = volmira::answer_positional_only(args, program, 1, 2)) return *status;
-  const fs::path out_dir = args[0];
-  const fs::path song_dir = args.size() > 1 ? fs::path(args[1]) : fs::path(VOLMIRA_SONG_DIR);
+  const fs::path out_dir = volmira::path_of_utf8(args[0]);
+  const fs::path song_dir =
+      args.size() > 1 ? volmira::path_of_utf8(args[1]) : fs::path(VOLMIRA_SONG_DIR);
   std::error_code error;
   fs::create_directories(out_dir, error);
   if (error) return cannot(out_dir, "make", error);

@@ -1,35 +1,39 @@
 #include "tools/files/file_bytes.h"
 
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/utf8_path.h"
 
 namespace volmira {
 
 std::optional<std::string> read_file_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::ifstream file(path_of_utf8(path), std::ios::binary);
   if (!file) return "cannot read " + path;
   bytes.clear();
-  uint8_t chunk[65536];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
+  char chunk[65536];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
   }
-  const bool failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) return "cannot read " + path;
+  if (file.bad()) return "cannot read " + path;
   return std::nullopt;
 }
 
 bool write_file_parts(const std::string& path,
                       std::initializer_list<std::span<const uint8_t>> parts) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const std::filesystem::path file_path = path_of_utf8(path);
+  std::ofstream file(file_path, std::ios::binary);
   if (!file) return false;
-  bool written = true;
   for (const std::span<const uint8_t> part : parts) {
-    written =
-        written && (part.empty() || std::fwrite(part.data(), 1, part.size(), file) == part.size());
+    file.write(reinterpret_cast<const char*>(part.data()),
+               static_cast<std::streamsize>(part.size()));
   }
-  written = std::fclose(file) == 0 && written;
-  if (!written) std::remove(path.c_str());
-  return written;
+  file.close();
+  if (file) return true;
+  std::error_code ignored;
+  std::filesystem::remove(file_path, ignored);
+  return false;
 }
 
 }  // namespace volmira

@@ -37,8 +37,11 @@ bool write_png(const std::string& path, const uint32_t* pixels, int width, int h
 }
 
 bool read_png(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {
+  std::vector<uint8_t> bytes;
+  if (read_file_bytes(path, bytes) || bytes.size() > INT32_MAX) return false;
   int channels = 0;
-  uint8_t* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  uint8_t* rgb = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                       &height, &channels, 3);
   if (rgb == nullptr) return false;
   pixels.resize(static_cast<size_t>(width) * height);
   for (size_t i = 0; i < pixels.size(); ++i)

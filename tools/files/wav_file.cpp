@@ -1,7 +1,11 @@
 #include "tools/files/wav_file.h"
 
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
 
+#include "platform/utf8_path.h"
 #include "player/byte_writer.h"
 #include "tools/files/file_bytes.h"
 
@@ -90,28 +94,38 @@ bool write_wav_file(const std::string& path, const uint8_t* pcm, size_t pcm_byte
 
 bool write_wav_stream(const std::string& path, const WavTags& tags,
                       const std::function<void(const SoundSink&)>& produce) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
   // The sound comes a buffer of 20 ms at a time: gathered into writes of 1 MiB.
-  std::setvbuf(file, nullptr, _IOFBF, std::size_t{1} << 20);
+  std::vector<char> gathered(std::size_t{1} << 20);
+  std::ofstream file;
+  file.rdbuf()->pubsetbuf(gathered.data(), static_cast<std::streamsize>(gathered.size()));
+  const std::filesystem::path file_path = path_of_utf8(path);
+  file.open(file_path, std::ios::binary);
+  if (!file) return false;
   // The header is written again once the sound's length is known; its size does
   // not depend on that length.
+  const auto write = [&file](const uint8_t* bytes, size_t size) {
+    file.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  };
   const std::vector<uint8_t> placeholder = wav_header(0, tags);
-  bool written = std::fwrite(placeholder.data(), 1, placeholder.size(), file) == placeholder.size();
+  write(placeholder.data(), placeholder.size());
   uint64_t pcm_bytes = 0;
   produce([&](const uint8_t* bytes, size_t size) {
-    written = written && std::fwrite(bytes, 1, size, file) == size;
+    write(bytes, size);
     pcm_bytes += size;
   });
-  written = written && fits_wav(pcm_bytes, tags);
-  if (written && pcm_bytes % 2 != 0) written = std::fputc(0, file) != EOF;
+  bool written = file && fits_wav(pcm_bytes, tags);
   if (written) {
+    if (pcm_bytes % 2 != 0) file.put('\0');
     const std::vector<uint8_t> header = wav_header(static_cast<uint32_t>(pcm_bytes), tags);
-    written = std::fseek(file, 0, SEEK_SET) == 0 &&
-              std::fwrite(header.data(), 1, header.size(), file) == header.size();
+    file.seekp(0);
+    write(header.data(), header.size());
   }
-  written = std::fclose(file) == 0 && written;
-  if (!written) std::remove(path.c_str());
+  file.close();
+  written = written && file;
+  if (!written) {
+    std::error_code ignored;
+    std::filesystem::remove(file_path, ignored);
+  }
   return written;
 }
 

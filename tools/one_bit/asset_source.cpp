@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/utf8_path.h"
+
 namespace volmira {
 
 std::optional<std::vector<std::string>> read_asset_source(const std::string& source_dir,
                                                           const std::string& name) {
   const std::string path = source_dir + "/" + name;
-  std::ifstream in(path);
+  std::ifstream in(path_of_utf8(path));
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/program_options.h"
+#include "platform/program_arguments.h"
 #include "tools/art/asset_output.h"
 
 namespace volmira {
@@ -26,7 +27,7 @@ std::string asset_source_dir(const std::vector<std::string>& args);
 template <typename Make>
 int generate_asset_from_source(int argc, char** argv, const ProgramText& program,
                                const std::string& source_name, int asset_id, Make make) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = answer_positional_only(args, program, 1, 2)) return *status;
   const auto lines = read_asset_source(asset_source_dir(args), source_name);
   if (!lines) return 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/program_options.h"
+#include "platform/program_arguments.h"
 #include "tools/art/asset_output.h"
 #include "tools/one_bit/one_bit_image.h"
 
@@ -163,7 +164,7 @@ std::vector<uint8_t> sprite() {
 
 int main(int argc, char** argv) {
   using namespace volmira;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = answer_positional_only(args, program, 1, 1)) return *status;
   const bool ok = write_asset(args[0], ball_frames_id, ball_frames()) &&
                   write_asset(args[0], sprite_id, sprite());

@@ -24,6 +24,7 @@
 #include "app/whole_number.h"
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
+#include "platform/program_arguments.h"
 #include "tools/tunes/parallel_jobs.h"
 #include "tools/tunes/tune_ending.h"
 #include "tools/tunes/tune_history.h"
@@ -264,7 +265,7 @@ int run(const std::vector<std::string>& args) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = volmira::answer_common_request(args, volmira::program)) return *status;
   return volmira::run(args);
 }

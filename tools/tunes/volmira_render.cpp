@@ -26,6 +26,8 @@
 #include "assets/asset_lookup.h"
 #include "assets/catalogue.h"
 #include "platform/headless/headless_sound_device.h"
+#include "platform/program_arguments.h"
+#include "platform/utf8_path.h"
 #include "player/chip_tune_recording.h"
 #include "player/import/tune_file.h"
 #include "player/psg_tune.h"
@@ -201,7 +203,7 @@ std::string all_file_name(int position, const Tune& tune, RenderFormat format) {
 
 int write_all(const RenderOptions& request) {
   std::error_code error;
-  std::filesystem::create_directories(request.all_dir, error);
+  std::filesystem::create_directories(path_of_utf8(request.all_dir), error);
   const bool on_terminal = isatty(fileno(stderr));
   for (int entry = 0; entry < playlist_length; ++entry) {
     const Tune tune = embedded_tune(static_cast<uint32_t>(playlist[entry]));
@@ -211,7 +213,7 @@ int write_all(const RenderOptions& request) {
                    name.c_str());
       std::fflush(stderr);
     }
-    const std::string path = (std::filesystem::path(request.all_dir) / name).string();
+    const std::string path = utf8_of_path(path_of_utf8(request.all_dir) / path_of_utf8(name));
     if (!write_tune(request, tune, path)) {
       if (on_terminal) std::fputc('\n', stderr);
       std::fprintf(stderr, "volmira-render: cannot write %s\n", path.c_str());
@@ -241,7 +243,7 @@ int run(const std::vector<std::string>& args) {
 }  // namespace volmira
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = volmira::program_arguments(argc, argv);
   if (const auto status = volmira::answer_common_request(args, volmira::program)) return *status;
   return volmira::run(args);
 }

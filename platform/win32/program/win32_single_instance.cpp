@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_utf8.h"
 
 namespace volmira {
 namespace {
