@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs build/windows/volmira.exe under Wine with a PulseAudio null sink, kills the
-# sound server in the middle of the first tune and starts a new one on the same
-# socket: the program goes on without a box, its sound is at the new server within
-# a few seconds, and a second of what the new server records is volmira-render
-# --tune 114 again, sample for sample. (Wine's device goes on taking buffers for a
-# second or so after its server has gone, so the tune has moved on by then.)
+# Runs build/windows/volmira.exe under Wine with a PulseAudio null sink, which hears
+# the first tune from its first sample, kills the sound server in the middle of it
+# and starts a new one on the same socket: the program goes on without a box, its
+# sound is at the new server within a few seconds, and a second of what the new
+# server records is volmira-render --tune 114 again, sample for sample. (Wine's
+# device goes on taking buffers for a second or so after its server has gone, so
+# the tune has moved on by then.)
 # Needs build/ (scripts/build.sh build) and build/windows/ (scripts/build-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +26,7 @@ wine build/windows/volmira.exe 2>"$work/volmira.err" &
 app=$!
 started+=($app)
 wait_until 60 find_window
-wait_recorded "$work/before.raw" 2
+wait_recorded "$work/before.raw" 3
 
 kill_sound_server
 sound_returns 10 "$work/after.raw"
@@ -37,6 +38,12 @@ check "Escape ends the program with status 0" "$app_status" 0
 stop_recording
 
 build/volmira-render --tune 114 --frames 3000 --out "$work/114.wav"
+# The first server heard the first tune from its first sample until it was killed.
+if "$recording_check" --gaps-allowed "$work/before.raw" after-silence:"$work/114.wav"; then
+  check "the first server's recording is the rendering from its first sample" yes yes
+else
+  check "the first server's recording is the rendering from its first sample" no yes
+fi
 # Wine's own output may skip under load, as the desktop check allows for: a second
 # of the new server's sound, starting at one of its later seconds, must be the
 # rendering sample for sample.
