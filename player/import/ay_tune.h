@@ -32,8 +32,8 @@ constexpr uint32_t ay_trial_frames = 4 * ay_silence_frames;
 // the Z80 and runs it on only from the latest checkpoint before the frame sought.
 class AySongTune : public ChipTune {
  public:
-  // The frames indexed after each frame played: about 1 ms of the Z80's time.
-  static constexpr uint32_t frames_indexed_per_frame = 128;
+  // The frames indexed after each frame played: about 1.5 ms of a typical song's Z80.
+  static constexpr uint32_t frames_indexed_per_frame = 256;
 
   AySongTune(std::shared_ptr<const std::vector<uint8_t>> file, AySong song, const AyTiming& timing);
 

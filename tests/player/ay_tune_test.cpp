@@ -394,8 +394,8 @@ std::vector<uint8_t> sound_from_start(ChipTune& tune) {
 // whole, or as far as its index holds) and wherever the play stands (before the
 // frame or past it), the sound from the seek on is that of a play from the start:
 // the songs (the first's last 200 frames a fade) are long enough for checkpoints
-// at frames 1, 1025 and 2049, and each share indexes 128 frames. Neither the
-// indexing nor the seek allocates.
+// at frames 1, 1025 and 2049, and each share indexes 256 frames (4 reach frame
+// 1024, 40 the end). Neither the indexing nor the seek allocates.
 TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
   constexpr uint16_t length = 2600;
   const AyTestFile songs[] = {file_of({counting(length - 200, 200)}), file_of({chatty(length)})};
@@ -411,8 +411,8 @@ TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
     uint32_t shares, played, frame;
   };
   for (const SeekCase c :
-       {SeekCase{0, 0, 0, 1500}, SeekCase{0, 0, 3, 2500}, SeekCase{0, 9, 0, 1026},
-        SeekCase{0, 9, 0, 1300}, SeekCase{0, 40, 0, 1026}, SeekCase{0, 40, 0, 700},
+       {SeekCase{0, 0, 0, 1500}, SeekCase{0, 0, 3, 2500}, SeekCase{0, 4, 0, 1026},
+        SeekCase{0, 4, 0, 1300}, SeekCase{0, 40, 0, 1026}, SeekCase{0, 40, 0, 700},
         SeekCase{0, 40, 0, length - 1}, SeekCase{0, 0, 2300, 1500}, SeekCase{0, 0, 2300, 2200},
         SeekCase{1, 0, 0, 2000}, SeekCase{1, 40, 0, 2400}, SeekCase{1, 0, 2300, 1900}}) {
     SCOPED_TRACE(testing::Message() << "song " << c.song << ", " << c.shares << " shares indexed, "
