@@ -32,7 +32,8 @@ AySeekIndex::AySeekIndex(const uint8_t* file, const AySong& song, const AyTiming
                          uint32_t length, uint32_t fade)
     : run_(file, song, timing, length, fade), frame_count_(length + fade) {
   spacing_ = std::max(min_spacing, (frame_count_ + max_checkpoints - 1) / max_checkpoints);
-  checkpoints_.reserve(frame_count_ / spacing_ + 1);
+  checkpoint_room_ = frame_count_ / spacing_ + 1;
+  checkpoints_.reset(new AySongCheckpoint[checkpoint_room_]);
   writes_.reserve(std::min<size_t>(size_t{frame_count_} * writes_per_frame, max_writes));
   frame_ends_.reserve(frame_count_);
 }
@@ -44,10 +45,11 @@ bool AySeekIndex::complete() const {
 bool AySeekIndex::extend(uint32_t frames) {
   for (uint32_t f = 0; f < frames && !complete(); ++f) {
     const uint32_t frame = run_.next_frame();
-    const bool due = checkpoints_.empty() || frame - checkpoints_.back().frame >= spacing_;
-    if (due && checkpoints_.size() < checkpoints_.capacity()) {
-      checkpoints_.emplace_back();
-      if (!run_.save(checkpoints_.back())) checkpoints_.pop_back();
+    const bool due =
+        checkpoints_taken_ == 0 || frame - checkpoints_[checkpoints_taken_ - 1].frame >= spacing_;
+    if (due && checkpoints_taken_ < checkpoint_room_ &&
+        run_.save(checkpoints_[checkpoints_taken_])) {
+      ++checkpoints_taken_;
     }
     const size_t frame_start = writes_.size();
     Recorder recorder(writes_);
@@ -72,10 +74,11 @@ void AySeekIndex::replay(uint32_t frame, ChipBus& bus) const {
 }
 
 const AySongCheckpoint* AySeekIndex::checkpoint_at_or_before(uint32_t frame) const {
-  const auto after = std::upper_bound(
-      checkpoints_.begin(), checkpoints_.end(), frame,
+  const AySongCheckpoint* first = checkpoints_.get();
+  const AySongCheckpoint* after = std::upper_bound(
+      first, first + checkpoints_taken_, frame,
       [](uint32_t f, const AySongCheckpoint& checkpoint) { return f < checkpoint.frame; });
-  return after == checkpoints_.begin() ? nullptr : &*(after - 1);
+  return after == first ? nullptr : after - 1;
 }
 
 }  // namespace volmira

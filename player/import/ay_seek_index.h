@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "player/import/ay_song_run.h"
@@ -45,7 +46,10 @@ class AySeekIndex {
   AySongRun run_;
   uint32_t frame_count_, spacing_;
   bool full_ = false;  // the writes outgrew their storage
-  std::vector<AySongCheckpoint> checkpoints_;
+  // Made without their state filled in, so that storage no checkpoint uses is
+  // never touched.
+  std::unique_ptr<AySongCheckpoint[]> checkpoints_;
+  uint32_t checkpoint_room_, checkpoints_taken_ = 0;
   std::vector<uint32_t> writes_;      // cycle << 12 | register << 8 | value
   std::vector<uint32_t> frame_ends_;  // where each frame's writes end in writes_
 };
