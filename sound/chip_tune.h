@@ -67,6 +67,13 @@ class ChipTune {
   // A bounded share of work, after each frame played, that makes later seeks
   // quicker; true while some is left.
   virtual bool prepare_seeks() { return false; }
+  // A bounded share of work toward a seek to `frame` the player was asked for, made
+  // before a frame; true once the seek would be quick, and the player then makes
+  // it. Until then the tune plays on from where it is.
+  virtual bool prepare_seek_to(uint32_t frame) {
+    (void)frame;
+    return true;
+  }
 
   ChipSetup setup;
   uint32_t frame_count = 0;

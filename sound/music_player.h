@@ -68,9 +68,9 @@ struct MusicPlayer {
   // without sound, so that those after sound as they would have. The frame in
   // progress is waited for; nothing is allocated.
   void seek_to_frame(uint32_t frame);
-  // The same, made by the audio thread before its next frame, so that the main
-  // thread never waits for the replay; a later request replaces it, and a load or
-  // a stop drops it.
+  // The same, made by the audio thread before its next frame (or, for a tune that
+  // prepares for it first, before a later one), so that the main thread never
+  // waits for the replay; a later request replaces it, and a load or a stop drops it.
   void request_seek(uint32_t frame);
   // The frame a seek asked for and not yet made, or else the frame reached: where a
   // seek by an offset counts from.

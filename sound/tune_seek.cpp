@@ -36,10 +36,12 @@ uint32_t MusicPlayer::seek_base() const {
 }
 
 // The request is cleared once the seek is made, and only if no other came
-// meanwhile: seek_base finds either the request or the frame it led to.
+// meanwhile: seek_base finds either the request or the frame it led to. A tune not
+// ready for it yet plays on meanwhile, so that the audio thread never takes long.
 void MusicPlayer::make_requested_seek() {
   uint32_t asked = seek_request;
   if (asked == no_seek || stopped) return;
+  if (tune != nullptr && !tune->prepare_seek_to(std::min(asked, frame_count))) return;
   replay_to(asked);
   seek_request.compare_exchange_strong(asked, no_seek);
 }

@@ -102,6 +102,12 @@ bool AySongTune::prepare_seeks() {
   return index_.extend(frames_indexed_per_frame);
 }
 
+// Ready once the frames before `frame` are indexed, or the index can go no further.
+bool AySongTune::prepare_seek_to(uint32_t frame) {
+  if (frame <= index_.frames_indexed()) return true;
+  return !index_.extend(frames_indexed_for_a_seek) || frame <= index_.frames_indexed();
+}
+
 void AySongTune::go_to(uint32_t frame) {
   const uint32_t at = run_.next_frame();
   if (frame == at) return;

@@ -29,17 +29,23 @@ constexpr uint32_t ay_trial_frames = 4 * ay_silence_frames;
 // time the player asks for one, on the audio thread, and every chip write goes to
 // the chip at its T-state (as AySongRun tells). After each frame played it indexes
 // a few more frames of the song ahead, so that a seek replays their writes without
-// the Z80 and runs it on only from the latest checkpoint before the frame sought.
+// the Z80 and runs it on only from the latest checkpoint before the frame sought;
+// a seek asked for past the frames indexed waits while more are indexed.
 class AySongTune : public ChipTune {
  public:
   // The frames indexed after each frame played: about 1.5 ms of a typical song's Z80.
   static constexpr uint32_t frames_indexed_per_frame = 256;
+  // The frames indexed before each frame while a seek asked for waits for them:
+  // about 6 ms, so that a seek to the end of 10 minutes not yet indexed is made
+  // within about 30 frames, the tune playing on meanwhile.
+  static constexpr uint32_t frames_indexed_for_a_seek = 1024;
 
   AySongTune(std::shared_ptr<const std::vector<uint8_t>> file, AySong song, const AyTiming& timing);
 
   void write_frame(uint32_t frame, ChipBus& bus) override;
   void replay_frame(uint32_t frame, ChipBus& bus) override;
   bool prepare_seeks() override;
+  bool prepare_seek_to(uint32_t frame) override;
 
   uint32_t length_frames() const { return length_frames_; }
   uint32_t fade_frames() const { return fade_frames_; }

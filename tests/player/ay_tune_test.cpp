@@ -438,5 +438,41 @@ TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
         << "the sound after the seek differs";
   }
 }
+
+// A seek asked of the audio thread past the frames indexed waits while it indexes
+// more before each frame, the song playing on meanwhile, rather than running the
+// Z80 through them all at once; once made, it sounds as a play from the start.
+TEST(AyTune, ASeekAskedForPastTheFramesIndexedIsMadeOnceTheyAreIndexed) {
+  const AyTestFile songs = file_of({counting(2600)});
+  Played reference = played(songs);
+  ASSERT_EQ(reference.problem, nullptr);
+  const std::vector<uint8_t> from_start = sound_from_start(*reference.songs.at(0));
+  Played file = played(songs);
+  FakeSoundDevice device;
+  auto player = std::make_unique<MusicPlayer>(device);
+  player->load_chip_tune(*file.songs.at(0));
+  player->play_frame();
+  player->request_seek(2500);
+  uint32_t frames_waited = 0;
+  size_t sound_before_seek = 0;
+  while (player->seeks_made == 0) {
+    EXPECT_EQ(player->frame_index, 1 + frames_waited) << "the song plays on";
+    sound_before_seek = device.written.size();
+    player->play_frame();
+    ++frames_waited;
+  }
+  EXPECT_GT(frames_waited, 1u);
+  EXPECT_EQ(player->frame_index, 2501u);
+  while (!player->finished) player->play_frame();
+  const std::vector<uint8_t> all = sound_of(device);
+  size_t before = 0;
+  for (size_t b = 0; b < sound_before_seek; ++b) before += device.written[b].size();
+  const std::vector<uint8_t> after_seek(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                        all.end());
+  ASSERT_LT(after_seek.size(), from_start.size());
+  EXPECT_TRUE(std::equal(after_seek.begin(), after_seek.end(),
+                         from_start.end() - static_cast<std::ptrdiff_t>(after_seek.size())));
+}
+
 }  // namespace
 }  // namespace volmira
