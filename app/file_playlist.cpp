@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
-#include <system_error>
+#include <utility>
 
+#include "app/file_system_source.h"
 #include "platform/utf8_path.h"
 #include "player/import/tune_file.h"
 #include "player/recorded_tune.h"
@@ -28,50 +27,13 @@ constexpr uintmax_t largest_file_bytes = uintmax_t{20} << 20;
 // do not tell.
 constexpr size_t first_sniffed_bytes = 512;
 constexpr size_t sniffed_bytes = 65536;
+// Starts asked for ahead of the one the listing waits for, from a source that
+// reads in its own time.
+constexpr size_t starts_ahead = 64;
 
 // Why a file of this size is not read, or null.
 const char* size_problem(uintmax_t size) {
   return size > largest_file_bytes ? "larger than 20 MiB, not a tune file" : nullptr;
-}
-
-// Reads a whole file of at most largest_file_bytes; returns why it cannot, or null.
-const char* read_whole_file(const fs::path& path, std::vector<uint8_t>& bytes) {
-  std::error_code error;
-  const uintmax_t size = fs::file_size(path, error);
-  if (error) return "cannot read the file";
-  if (const char* problem = size_problem(size)) return problem;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read the file";
-  bytes.resize(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (in.gcount() != static_cast<std::streamsize>(size)) return "cannot read the file";
-  return nullptr;
-}
-
-// Reads on up to `size` bytes of a file's start; false when it cannot be read.
-bool read_on(std::ifstream& in, std::vector<uint8_t>& start, size_t size) {
-  const size_t had = start.size();
-  start.resize(size);
-  in.read(reinterpret_cast<char*>(start.data() + had), static_cast<std::streamsize>(size - had));
-  if (in.bad()) return false;
-  start.resize(had + static_cast<size_t>(in.gcount()));
-  return true;
-}
-
-// The first bytes of a file, as many as it has up to sniffed_bytes, or fewer when
-// they tell a tune file already; false when it cannot be read.
-bool read_start(const fs::path& path, std::vector<uint8_t>& start) {
-  std::ifstream in(path, std::ios::binary);
-  start.clear();
-  if (!in || !read_on(in, start, first_sniffed_bytes)) return false;
-  if (start.size() < first_sniffed_bytes || looks_like_tune_file(start.data(), start.size())) {
-    return true;
-  }
-  return read_on(in, start, sniffed_bytes);
-}
-
-bool starts_like_tune_file(const fs::path& path, std::vector<uint8_t>& start) {
-  return read_start(path, start) && looks_like_tune_file(start.data(), start.size());
 }
 
 std::string trimmed(const std::string& text) {
@@ -144,84 +106,6 @@ void report(const fs::path& path, const std::string& problem, std::vector<std::s
   add_notices(utf8_of_path(path.filename()) + ": " + problem, notices);
 }
 
-// A playlist under construction.
-class PlaylistBuilder {
- public:
-  explicit PlaylistBuilder(std::vector<std::string>& messages) : messages_(messages) {}
-
-  void add_path(const std::string& given) {
-    const fs::path path = path_of_utf8(given);
-    std::error_code error;
-    if (fs::is_directory(path, error)) return add_folder(path);
-    if (const char* problem = start_problem(path)) return report(path, problem);
-    if (!looks_like_tune_file(start_.data(), start_.size())) {
-      // What the reading of the file would say of its start.
-      TuneFile ignored;
-      messages_.push_back(utf8_of_path(path) + ": " + read_tune_file(start_, ignored));
-      ++not_tunes_;
-      return;
-    }
-    add_file(utf8_of_path(path));
-  }
-
-  std::unique_ptr<TuneList> take() {
-    if (not_tunes_ > 0) {
-      add_notices(not_tunes_ == 1 ? "1 file skipped: not a tune"
-                                  : std::to_string(not_tunes_) + " files skipped: not tunes",
-                  list_->notices);
-    }
-    list_->unplayable.assign(list_->files.size(), 0);
-    return std::move(list_);
-  }
-
- private:
-  // The tune files in a folder and the folders below it, in name order; the others
-  // are counted.
-  void add_folder(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (fs::recursive_directory_iterator
-             it(folder, fs::directory_options::skip_permission_denied, error),
-         end;
-         !error && it != end; it.increment(error)) {
-      if (it->is_regular_file(error)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    const size_t listed = list_->files.size();
-    size_t others = 0;
-    for (const fs::path& file : files) {
-      if (starts_like_tune_file(file, start_)) {
-        add_file(utf8_of_path(file));
-      } else {
-        ++others;
-      }
-    }
-    if (list_->files.size() == listed) return report(folder, "no tune files in this folder");
-    not_tunes_ += others;
-  }
-
-  void add_file(std::string file) { list_->files.push_back(std::move(file)); }
-
-  // Why the start of a file given cannot be read, or null, the start read.
-  const char* start_problem(const fs::path& path) {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(path, error);
-    if (error || !read_start(path, start_)) return "cannot read the file";
-    if (const char* problem = size_problem(size)) return problem;
-    if (start_.empty()) return "empty file";
-    return nullptr;
-  }
-
-  void report(const fs::path& path, const std::string& problem) {
-    volmira::report(path, problem, messages_, list_->notices);
-  }
-
-  std::vector<std::string>& messages_;
-  std::unique_ptr<TuneList> list_ = std::make_unique<TuneList>();
-  std::vector<uint8_t> start_;
-  size_t not_tunes_ = 0;
-};
-
 }  // namespace
 
 std::string info_line_text(const std::string& text) {
@@ -233,23 +117,151 @@ std::string info_line_text(const std::string& text) {
   return line;
 }
 
+TuneListing::TuneListing(const std::vector<std::string>& paths, FileSource& files) : files_(files) {
+  for (const std::string& path : paths) add_given(path);
+}
+
+// A folder's files are listed in name order, between its start and its end.
+void TuneListing::add_given(const std::string& path) {
+  if (!files_.is_folder(path)) return items_.push_back({Kind::given, path});
+  std::vector<fs::path> files;
+  for (const std::string& file : files_.files_in(path)) files.push_back(path_of_utf8(file));
+  std::sort(files.begin(), files.end());
+  items_.push_back({Kind::folder_start, path});
+  for (const fs::path& file : files) items_.push_back({Kind::in_folder, utf8_of_path(file)});
+  items_.push_back({Kind::folder_end, path});
+}
+
+bool TuneListing::list_on() {
+  for (; next_ < items_.size(); ++next_) {
+    expect_ahead();
+    if (!list(items_[next_])) return false;
+    read_more_ = false;
+  }
+  return true;
+}
+
+void TuneListing::expect_ahead() {
+  expected_ = std::max(expected_, next_ + 1);
+  for (; expected_ < items_.size() && expected_ <= next_ + starts_ahead; ++expected_) {
+    const Item& item = items_[expected_];
+    if (item.kind == Kind::given || item.kind == Kind::in_folder) {
+      files_.expect_start(item.path, first_sniffed_bytes);
+    }
+  }
+}
+
+bool TuneListing::list(const Item& item) {
+  switch (item.kind) {
+    case Kind::given:
+      return list_given(item.path);
+    case Kind::folder_start:
+      folder_listed_ = list_->files.size();
+      folder_others_ = 0;
+      return true;
+    case Kind::in_folder:
+      return list_in_folder(item.path);
+    case Kind::folder_end:
+      end_folder(item.path);
+      return true;
+  }
+  return true;
+}
+
+bool TuneListing::list_given(const std::string& path) {
+  const FileRead read = read_sniffed(path);
+  if (read == FileRead::later) return false;
+  if (read == FileRead::failed) {
+    report(path, "cannot read the file");
+  } else if (const char* problem = size_problem(size_)) {
+    report(path, problem);
+  } else if (start_.empty()) {
+    report(path, "empty file");
+  } else if (!starts_like_tune()) {
+    // What the reading of the file would say of its start.
+    TuneFile ignored;
+    messages_.push_back(path + ": " + read_tune_file(start_, ignored));
+    ++not_tunes_;
+  } else {
+    list_->files.push_back(path);
+  }
+  return true;
+}
+
+bool TuneListing::list_in_folder(const std::string& path) {
+  const FileRead read = read_sniffed(path);
+  if (read == FileRead::later) return false;
+  if (read == FileRead::done && starts_like_tune()) {
+    list_->files.push_back(path);
+  } else {
+    ++folder_others_;
+  }
+  return true;
+}
+
+void TuneListing::end_folder(const std::string& folder) {
+  if (list_->files.size() == folder_listed_) return report(folder, "no tune files in this folder");
+  not_tunes_ += folder_others_;
+}
+
+FileRead TuneListing::read_sniffed(const std::string& path) {
+  if (!read_more_) {
+    const FileRead read = files_.read_start(path, first_sniffed_bytes, start_, size_);
+    if (read != FileRead::done || start_.size() < first_sniffed_bytes || starts_like_tune()) {
+      return read;
+    }
+    read_more_ = true;
+  }
+  return files_.read_start(path, sniffed_bytes, start_, size_);
+}
+
+bool TuneListing::starts_like_tune() const {
+  return looks_like_tune_file(start_.data(), start_.size());
+}
+
+void TuneListing::report(const std::string& path, const std::string& problem) {
+  volmira::report(path_of_utf8(path), problem, messages_, list_->notices);
+}
+
+std::unique_ptr<TuneList> TuneListing::take(std::vector<std::string>& messages) {
+  if (not_tunes_ > 0) {
+    add_notices(not_tunes_ == 1 ? "1 file skipped: not a tune"
+                                : std::to_string(not_tunes_) + " files skipped: not tunes",
+                list_->notices);
+  }
+  list_->unplayable.assign(list_->files.size(), 0);
+  messages.insert(messages.end(), messages_.begin(), messages_.end());
+  return std::move(list_);
+}
+
 std::unique_ptr<TuneList> file_playlist(const std::vector<std::string>& paths,
                                         std::vector<std::string>& messages) {
   if (paths.empty()) return nullptr;
-  PlaylistBuilder builder(messages);
-  for (const std::string& path : paths) builder.add_path(path);
-  return builder.take();
+  TuneListing listing(paths, file_system());
+  // The file system answers there and then: all is listed at once.
+  listing.list_on();
+  return listing.take(messages);
 }
 
 ReadTune read_file_tune(const std::string& file, std::vector<std::string>& messages) {
+  // The file system answers there and then.
+  return *read_file_tune(file, file_system(), messages);
+}
+
+std::optional<ReadTune> read_file_tune(const std::string& file, FileSource& files,
+                                       std::vector<std::string>& messages) {
+  std::vector<uint8_t> bytes;
+  uintmax_t size = 0;
+  const FileRead got = files.read_whole(file, largest_file_bytes, bytes, size);
+  if (got == FileRead::later) return std::nullopt;
   const fs::path path = path_of_utf8(file);
   ReadTune read;
   const auto fail = [&](const std::string& problem) {
     report(path, problem, messages, read.notices);
     return std::move(read);
   };
-  std::vector<uint8_t> bytes;
-  if (const char* problem = read_whole_file(path, bytes)) return fail(problem);
+  if (got == FileRead::failed) return fail("cannot read the file");
+  if (const char* problem = size_problem(size)) return fail(problem);
   if (bytes.empty()) return fail("empty file");
   TuneFile tune_file;
   const char* problem = read_tune_file(bytes, tune_file);

@@ -20,7 +20,7 @@ void follow_drops(Application& application, TuneCollection& tunes) {
 int run_music_disk(Platform& platform, const std::vector<std::string>& files) {
   // Files are listed and read off the main thread: the show never waits on one. The
   // files of other launches are taken from the first, before the window opens.
-  auto* tunes = new TuneCollection(true, "volmira");
+  auto* tunes = new TuneCollection(TuneReading::own_thread, "volmira");
   const bool files_given = tunes->start_with(files, platform.launch_order());
   platform.take_hand_overs(*tunes);
   auto* application = new Application(platform);

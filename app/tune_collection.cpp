@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/file_playlist.h"
-
 namespace volmira {
 namespace {
 
@@ -16,12 +14,12 @@ constexpr size_t retired_capacity = 16;
 
 }  // namespace
 
-TuneCollection::TuneCollection(bool threaded, const char* program)
-    : threaded_(threaded), program_(program) {
+TuneCollection::TuneCollection(TuneReading reading, const char* program, FileSource& files)
+    : reading_(reading), program_(program), files_(files) {
   for (std::string* path : {&wanted_, &ahead_, &in_use_}) path->reserve(path_capacity);
   retired_.reserve(retired_capacity);
   listed_.reserve(retired_capacity);
-  if (threaded_) thread_ = std::thread([this] { run(); });
+  if (reading_ == TuneReading::own_thread) thread_ = std::thread([this] { run(); });
 }
 
 TuneCollection::~TuneCollection() {
@@ -44,8 +42,9 @@ void TuneCollection::drop(const std::vector<std::string>& paths) {
   offer({paths, nullptr, false, Clock::now()});
 }
 
-HandOverAnswer TuneCollection::drop_listed(const std::vector<std::string>& paths) {
-  return listed_here(paths, false, 0);
+void TuneCollection::drop_then(const std::vector<std::string>& paths,
+                               std::function<void(const HandOverAnswer&)> answered) {
+  offer({paths, nullptr, false, Clock::now(), 0, std::move(answered)});
 }
 
 HandOverAnswer TuneCollection::hand_over(const std::vector<std::string>& paths, uint64_t launch) {
@@ -61,29 +60,85 @@ HandOverAnswer TuneCollection::listed_here(const std::vector<std::string>& paths
   return answer;
 }
 
-// Without a thread, the lists let go of since the last offer are freed here, between
-// show frames.
 void TuneCollection::offer(Offer offer) {
-  if (!threaded_) {
-    retired_.clear();
-    list(offer);
-    return;
-  }
   {
     std::lock_guard lock(mutex_);
     offers_.push_back(std::move(offer));
   }
-  work_.notify_one();
+  if (reading_ == TuneReading::own_thread) {
+    work_.notify_one();
+  } else {
+    pump();
+  }
 }
 
-void TuneCollection::list(Offer& offer) {
-  std::unique_ptr<TuneList> listed = std::move(offer.listed);
-  if (!listed) {
-    std::vector<std::string> messages;
-    listed = file_playlist(offer.paths, messages);
-    report(messages);
+void TuneCollection::pump() {
+  std::unique_lock lock(mutex_);
+  while (has_work() && work_once(lock)) {
   }
-  if (listed) post(std::move(listed), offer);
+}
+
+bool TuneCollection::work_once(std::unique_lock<std::mutex>& lock) {
+  return list_on(lock) || read_on(lock) || free_retired(lock);
+}
+
+// One offer is listed at a time, in the order they came.
+bool TuneCollection::list_on(std::unique_lock<std::mutex>& lock) {
+  if (!listing_) {
+    if (offers_.empty()) return false;
+    listing_offer_ = std::move(offers_.front());
+    offers_.pop_front();
+    lock.unlock();
+    if (listing_offer_.listed) {
+      post(std::move(listing_offer_.listed), listing_offer_);
+      lock.lock();
+      return true;
+    }
+    auto listing = std::make_unique<TuneListing>(listing_offer_.paths, files_);
+    lock.lock();
+    listing_ = std::move(listing);
+    posted_so_far_ = 0;
+  }
+  lock.unlock();
+  const bool done = listing_->list_on();
+  std::vector<std::string> messages;
+  std::unique_ptr<TuneList> list = done ? listing_->take(messages) : nullptr;
+  if (done) {
+    list->continues = posted_so_far_ > 0;
+    listed(listing_offer_, std::move(list), messages);
+  } else {
+    post_so_far(listing_offer_);
+  }
+  lock.lock();
+  if (done) listing_.reset();
+  return done;
+}
+
+void TuneCollection::post_so_far(const Offer& offer) {
+  const std::vector<std::string>& files = listing_->listed();
+  if (files.empty() || files.size() < 2 * posted_so_far_) return;
+  auto list = std::make_unique<TuneList>();
+  list->files = files;
+  list->unplayable.assign(files.size(), 0);
+  list->continues = posted_so_far_ > 0;
+  posted_so_far_ = files.size();
+  post(std::move(list), offer);
+}
+
+void TuneCollection::listed(Offer& offer, std::unique_ptr<TuneList> list,
+                            const std::vector<std::string>& messages) {
+  if (offer.paths.empty()) return;
+  if (!offer.answered) {
+    report(messages);
+    return post(std::move(list), offer);
+  }
+  HandOverAnswer answer{!list->files.empty(), messages};
+  if (answer.playable) {
+    post(std::move(list), offer);
+  } else if (!offer.paths.empty()) {
+    files_.forget(offer.paths.front());
+  }
+  offer.answered(answer);
 }
 
 // Only one lists at a time, the thread or, without one, the caller: the gathered
@@ -97,6 +152,7 @@ void TuneCollection::post(std::unique_ptr<TuneList> list, const Offer& offer) {
     }
   }
   std::lock_guard lock(mutex_);
+  if (!list->files.empty()) posted_first_ = list->files.front();
   listed_.push_back(std::move(list));
 }
 
@@ -141,29 +197,21 @@ void TuneCollection::retire(std::unique_ptr<TuneList> list) {
   work_.notify_one();
 }
 
+// Without a thread the reads are made here, in the show frame: there and then, or,
+// at the source's pace, only asked for, as the source is pumped when they have come.
 const ReadTune* TuneCollection::tune(const std::string& file, const std::string& ahead) {
-  std::lock_guard lock(mutex_);
-  if (!threaded_) {
-    // Read there and then; the tune it replaces is no longer played.
-    if (shelved(file) == nullptr) {
-      shelves_.clear();
-      std::vector<std::string> messages;
-      shelves_.push_back({file, std::make_unique<ReadTune>(read_file_tune(file, messages))});
-      report(messages);
-    }
-    return shelves_.back().tune.get();
-  }
+  std::unique_lock lock(mutex_);
   wanted_.assign(file);
   ahead_.assign(ahead);
-  const Shelf* shelf = shelved(file);
-  if (shelf == nullptr) {
-    work_.notify_one();
-    return nullptr;
+  if (reading_ != TuneReading::own_thread) {
+    while (read_on(lock)) {
+    }
   }
-  in_use_.assign(file);
-  // The file ahead may want reading now.
+  const Shelf* shelf = shelved(file);
+  if (shelf != nullptr) in_use_.assign(file);
+  // The file wanted, or the one ahead, may want reading now.
   work_.notify_one();
-  return shelf->tune.get();
+  return shelf != nullptr ? shelf->tune.get() : nullptr;
 }
 
 const TuneCollection::Shelf* TuneCollection::shelved(const std::string& file) const {
@@ -173,15 +221,38 @@ const TuneCollection::Shelf* TuneCollection::shelved(const std::string& file) co
   return nullptr;
 }
 
-const std::string* TuneCollection::file_to_read() const {
-  for (const std::string* file : {&wanted_, &ahead_}) {
-    if (!file->empty() && shelved(*file) == nullptr) return file;
-  }
-  return nullptr;
+bool TuneCollection::to_read(const std::string& file) const {
+  if (file.empty() || shelved(file) != nullptr) return false;
+  return &file == &wanted_ || reading_ != TuneReading::there_and_then;
 }
 
 bool TuneCollection::has_work() const {
-  return !offers_.empty() || file_to_read() != nullptr || !retired_.empty();
+  return !offers_.empty() || listing_ || to_read(wanted_) || to_read(ahead_) || !retired_.empty();
+}
+
+bool TuneCollection::read_on(std::unique_lock<std::mutex>& lock) {
+  for (const std::string* file : {&wanted_, &ahead_}) {
+    if (to_read(*file) && read_and_shelve(lock, *file)) return true;
+  }
+  return false;
+}
+
+// The source is let go of the files of the lists freed.
+bool TuneCollection::free_retired(std::unique_lock<std::mutex>& lock) {
+  if (retired_.empty()) return false;
+  // The main thread's next retire finds room without allocating.
+  std::vector<std::unique_ptr<TuneList>> freed;
+  freed.reserve(retired_capacity);
+  freed.swap(retired_);
+  lock.unlock();
+  for (const std::unique_ptr<TuneList>& list : freed) {
+    if (!list->files.empty() && list->files.front() != posted_first_) {
+      files_.forget(list->files.front());
+    }
+  }
+  freed.clear();
+  lock.lock();
+  return true;
 }
 
 void TuneCollection::run() {
@@ -189,33 +260,18 @@ void TuneCollection::run() {
   for (;;) {
     work_.wait(lock, [this] { return quit_ || has_work(); });
     if (quit_) return;
-    if (!offers_.empty()) {
-      Offer offer = std::move(offers_.front());
-      offers_.pop_front();
-      lock.unlock();
-      list(offer);
-      lock.lock();
-    } else if (const std::string* file = file_to_read()) {
-      read_and_shelve(lock, *file);
-    } else {
-      // The main thread's next retire finds room without allocating.
-      std::vector<std::unique_ptr<TuneList>> freed;
-      freed.reserve(retired_capacity);
-      freed.swap(retired_);
-      lock.unlock();
-      freed.clear();
-      lock.lock();
-    }
+    work_once(lock);
   }
 }
 
-void TuneCollection::read_and_shelve(std::unique_lock<std::mutex>& lock, std::string file) {
+bool TuneCollection::read_and_shelve(std::unique_lock<std::mutex>& lock, std::string file) {
   lock.unlock();
   std::vector<std::string> messages;
-  auto tune = std::make_unique<ReadTune>(read_file_tune(file, messages));
+  std::optional<ReadTune> read = read_file_tune(file, files_, messages);
   report(messages);
   std::vector<Shelf> unwanted;
   lock.lock();
+  if (!read) return false;
   for (auto it = shelves_.begin(); it != shelves_.end();) {
     const bool wanted = it->file == in_use_ || it->file == wanted_ || it->file == ahead_;
     if (wanted) {
@@ -225,10 +281,11 @@ void TuneCollection::read_and_shelve(std::unique_lock<std::mutex>& lock, std::st
       it = shelves_.erase(it);
     }
   }
-  shelves_.push_back({std::move(file), std::move(tune)});
+  shelves_.push_back({std::move(file), std::make_unique<ReadTune>(std::move(*read))});
   lock.unlock();
   unwanted.clear();
   lock.lock();
+  return true;
 }
 
 }  // namespace volmira

@@ -3,25 +3,41 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/file_playlist.h"
+#include "app/file_system_source.h"
+#include "platform/file_source.h"
 #include "platform/platform.h"
 #include "show/tune_list.h"
 #include "show/tune_supply.h"
 
 namespace volmira {
 
+// Where and when a collection lists and reads its files.
+enum class TuneReading {
+  // On a thread of its own, the next tune ahead: the show never waits on a file. The
+  // source answers there and then.
+  own_thread,
+  // On the caller's thread when asked, the next tune only when it comes to play: for
+  // the scripted runs, whose output must not depend on a thread's pace.
+  there_and_then,
+  // On the caller's thread as the source has the bytes, the next tune asked for
+  // ahead: for the page, which has no threads, and whose browser reads the files in
+  // its own time, told to the collection by pump().
+  source_pace,
+};
+
 // The user's tune files, as the transport plays them: the files and folders given
 // at start-up, dropped on the window or handed over are listed by their names and
 // first bytes, and each tune is read whole when it comes to play, the next one
-// ahead of its time. Threaded, it lists and reads on a thread of its own, so that
-// the show never waits on a file; otherwise it does so there and then, on the
-// caller's thread (for the page, which has no threads, and the scripted runs, whose
-// output must not depend on a thread's pace). Hand-overs (and the files given at
+// ahead of its time, from its file source (hand-overs from the file system).
+// Hand-overs (and the files given at
 // start-up) that follow each other within `gathering` make one list, in the order
 // their launches were started (a number that grows from launch to launch, the
 // process id on Linux), as when the desktop starts one launch per file opened.
@@ -31,7 +47,7 @@ class TuneCollection : public TuneSupply, public HandOverTaker {
  public:
   static constexpr std::chrono::milliseconds gathering{1000};
 
-  TuneCollection(bool threaded, const char* program);
+  TuneCollection(TuneReading reading, const char* program, FileSource& files = file_system());
   ~TuneCollection() override;
   TuneCollection(const TuneCollection&) = delete;
   TuneCollection& operator=(const TuneCollection&) = delete;
@@ -41,9 +57,11 @@ class TuneCollection : public TuneSupply, public HandOverTaker {
   // Files and folders dropped on the window: a new list, or, when none can play,
   // notices of why.
   void drop(const std::vector<std::string>& paths);
-  // Files and folders dropped, listed there and then: played when any can play, and
-  // the answer says which cannot (for a page that says so in a box of its own).
-  HandOverAnswer drop_listed(const std::vector<std::string>& paths);
+  // Files and folders dropped, listed as the source reads them: played when any can
+  // play, and `answered` is told then which cannot (for a page that says so in a box
+  // of its own).
+  void drop_then(const std::vector<std::string>& paths,
+                 std::function<void(const HandOverAnswer&)> answered);
   // From any thread, files handed over: listed there and then, and played (or added
   // to the list of those just handed over) when any can play.
   HandOverAnswer hand_over(const std::vector<std::string>& paths, uint64_t launch) override;
@@ -52,6 +70,10 @@ class TuneCollection : public TuneSupply, public HandOverTaker {
   std::unique_ptr<TuneList> take_list() override;
   void retire(std::unique_ptr<TuneList> list) override;
   const ReadTune* tune(const std::string& file, const std::string& ahead) override;
+
+  // Without a thread, between show frames: lists on, reads and frees as far as the
+  // source has what is wanted; the source's owner calls it whenever more has come.
+  void pump();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -62,6 +84,8 @@ class TuneCollection : public TuneSupply, public HandOverTaker {
     bool gathers = false;
     Clock::time_point at;
     uint64_t launch = 0;
+    // Told when listed; then only a list with files is offered, and nothing reported.
+    std::function<void(const HandOverAnswer&)> answered = nullptr;
   };
   struct Gathered {
     uint64_t launch;
@@ -75,7 +99,19 @@ class TuneCollection : public TuneSupply, public HandOverTaker {
   void offer(Offer offer);
   // Lists on the caller's thread and offers the list when any file can play.
   HandOverAnswer listed_here(const std::vector<std::string>& paths, bool gathers, uint64_t launch);
-  void list(Offer& offer);
+  // Each of these does what it can of its work, with the lock held on entry and
+  // exit but not while it lists, reads or frees; false when there was nothing it
+  // could do without waiting on the source.
+  bool list_on(std::unique_lock<std::mutex>& lock);
+  bool read_on(std::unique_lock<std::mutex>& lock);
+  bool free_retired(std::unique_lock<std::mutex>& lock);
+  bool work_once(std::unique_lock<std::mutex>& lock);
+  // While a listing waits on its source, the tunes found so far, posted each time
+  // they have doubled, so that the first plays long before a folder's last is told.
+  void post_so_far(const Offer& offer);
+  // The offer listed: reported or answered, and posted.
+  void listed(Offer& offer, std::unique_ptr<TuneList> list,
+              const std::vector<std::string>& messages);
   void post(std::unique_ptr<TuneList> list, const Offer& offer);
   // The list gathered with those before it, in the order of their launches.
   void gather(TuneList& list, const Offer& offer);
@@ -83,18 +119,28 @@ class TuneCollection : public TuneSupply, public HandOverTaker {
   // The thread's loop: offers, then reads, then what is to be freed.
   void run();
   bool has_work() const;
-  // The file the main thread waits for or will want next, not yet read; empty for none.
-  const std::string* file_to_read() const;
+  // Whether the file is wanted and not yet read: the one the main thread waits for,
+  // or, reading ahead, the one it will want next.
+  bool to_read(const std::string& file) const;
   const Shelf* shelved(const std::string& file) const;
-  // Reads a file and shelves it, taking off the shelf what is no longer wanted.
-  void read_and_shelve(std::unique_lock<std::mutex>& lock, std::string file);
+  // Reads a file and shelves it, taking off the shelf what is no longer wanted;
+  // false while the source reads it.
+  bool read_and_shelve(std::unique_lock<std::mutex>& lock, std::string file);
 
-  const bool threaded_;
+  const TuneReading reading_;
   const char* program_;
+  FileSource& files_;
   mutable std::mutex mutex_;
   std::condition_variable work_;
   bool quit_ = false;
   std::deque<Offer> offers_;
+  // The offer being listed, and its listing so far.
+  Offer listing_offer_;
+  std::unique_ptr<TuneListing> listing_;
+  size_t posted_so_far_ = 0;
+  // The first file of the list posted last: the files of the lists that continue
+  // it are not forgotten when those before are freed.
+  std::string posted_first_;
   std::vector<std::unique_ptr<TuneList>> listed_;
   std::vector<std::unique_ptr<TuneList>> retired_;
   std::vector<Shelf> shelves_;

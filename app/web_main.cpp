@@ -91,7 +91,7 @@ class TuneAnnouncer : public volmira::ShowPart {
   std::string credit_;
 };
 
-// A message about a file the page wrote, /dropped/N/NAME, by the name alone.
+// A message about a file the page named, /dropped/N/NAME, by the name alone.
 std::string without_page_folder(const std::string& message) {
   const std::string folder = "/dropped/";
   if (message.rfind(folder, 0) != 0) return message;
@@ -99,17 +99,20 @@ std::string without_page_folder(const std::string& message) {
   return name == std::string::npos ? message : message.substr(name + 1);
 }
 
-// Files dropped on the page or picked become the playlist; when none of them is a
-// tune the disk plays, it goes on with what it plays and the page's box says why,
-// each file by its name (the page wrote them into a folder of its own).
+// Files dropped on the page or picked become the playlist once listed; when none of
+// them is a tune the disk plays, it goes on with what it plays and the page's box
+// says why, each file by its name (the page names them in a folder of its own).
 void follow_page_drops(volmira::Application& application, volmira::TuneCollection& tunes,
                        volmira::WebPlatform& platform) {
   application.files_dropped = [&tunes, &platform](const std::vector<std::string>& paths) {
-    const volmira::HandOverAnswer answer = tunes.drop_listed(paths);
-    if (answer.playable) return;
-    std::string text = "None of these files is a tune the disk can play, so it plays on.";
-    for (const std::string& message : answer.messages) text += "\n" + without_page_folder(message);
-    platform.message_box(text.c_str(), "No tunes to play");
+    tunes.drop_then(paths, [&platform](const volmira::HandOverAnswer& answer) {
+      if (answer.playable) return;
+      std::string text = "None of these files is a tune the disk can play, so it plays on.";
+      for (const std::string& message : answer.messages) {
+        text += "\n" + without_page_folder(message);
+      }
+      platform.message_box(text.c_str(), "No tunes to play");
+    });
   };
 }
 
@@ -136,8 +139,11 @@ int main(int argc, char** argv) {
   volmira::FrameCountingHost* counting =
       script ? new volmira::FrameCountingHost(*application) : nullptr;
   PageShowHost* page_host = script ? nullptr : new PageShowHost(*application, *platform);
-  // The page has no threads: the files it is given are listed and read there and then.
-  auto* tunes = new volmira::TuneCollection(false, "volmira");
+  // The page has no threads: the files it is given are listed and read as the
+  // browser reads them, between the turns.
+  auto* tunes =
+      new volmira::TuneCollection(volmira::TuneReading::source_pace, "volmira", platform->files());
+  platform->files().on_read([tunes] { tunes->pump(); });
   auto* show = new volmira::VisualShow(
       counting ? static_cast<volmira::ShowHost&>(*counting) : *page_host, platform->sound(), tunes);
   if (page_host) page_host->follow(*show->transport);

@@ -66,7 +66,7 @@ int run(const HeadlessOptions& options) {
   open_disk_window(app);
   FrameCountingHost host(app);
   // Files listed and read there and then, so that every run plays them alike.
-  TuneCollection tunes(false, "volmira-headless");
+  TuneCollection tunes(TuneReading::there_and_then, "volmira-headless");
   const bool files_given = tunes.start_with(options.files);
   VisualShow show(host, platform.sound(), &tunes, files_given);
   bool failed = false;

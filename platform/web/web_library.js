@@ -4,7 +4,7 @@
 // the module, as Module.page, what it shows around the disk.
 
 mergeInto(LibraryManager.library, {
-  $VolmiraWeb__deps: ['$FS', 'malloc', 'free'],
+  $VolmiraWeb__deps: ['malloc', 'free'],
   $VolmiraWeb: {
     // Message kinds as the platform numbers them (static_assert in web_platform.cpp).
     kind: {close: 1, activate: 2, keyDown: 3, mouseMove: 4, buttonDown: 5, buttonUp: 6, seek: 10},
@@ -33,8 +33,8 @@ mergeInto(LibraryManager.library, {
     node: null,       // the AudioWorkletNode, once its module has loaded
     early: [],        // buffers written before the node existed
     ended: false,
-    test: {snapshots: {}, sound: [], played: [], done: false},
-    drops: 0,        // folders of dropped or picked files written so far
+    test: {snapshots: {}, sound: [], played: [], reads: 0, done: false},
+    drops: 0,        // drops and picks named so far
 
     // Plays queued 16-bit stereo frames in order, each sample as sample / 32768, and
     // reports the frames played, three at a time (or as soon as none is left
@@ -239,63 +239,87 @@ mergeInto(LibraryManager.library, {
       cover.hidden = true;
       if (VolmiraWeb.audio && VolmiraWeb.audio.state === 'suspended') VolmiraWeb.audio.resume();
     },
-    // Each drop's files go into a fresh folder of the program's file system; the one
-    // before, read by the program at its next turn, is removed.
-    freshFolder: function() {
-      if (VolmiraWeb.drops > 0) VolmiraWeb.forget('/dropped/' + (VolmiraWeb.drops - 1));
-      const folder = '/dropped/' + VolmiraWeb.drops++;
-      FS.mkdirTree(folder);
-      return folder;
+    // The files of every drop kept, by the names the program knows them by
+    // (/dropped/N/...): a File, or a dropped folder's entry until its File is wanted.
+    // Nothing is read until the program asks for it. A Map, made with the canvas.
+    files: null,
+    // A fresh folder name for each drop's files.
+    dropFolder: function() {
+      return '/dropped/' + VolmiraWeb.drops++;
     },
-    forget: function(path) {
-      if (!FS.isDir(FS.stat(path).mode)) return FS.unlink(path);
-      FS.readdir(path).filter(name => name !== '.' && name !== '..')
-        .forEach(name => VolmiraWeb.forget(path + '/' + name));
-      FS.rmdir(path);
-    },
-    writeFile: function(file, folder) {
-      return file.arrayBuffer().then(function(data) {
-        const path = folder + '/' + file.name;
-        FS.writeFile(path, new Uint8Array(data));
-        return path;
-      });
-    },
-    // A dropped folder is written whole; readEntries hands its entries in batches.
-    writeEntry: function(entry, folder) {
-      if (entry.isFile) {
-        return new Promise((done, fail) => entry.file(done, fail))
-          .then(file => VolmiraWeb.writeFile(file, folder));
-      }
+    // A dropped entry's files, and those of its folders, by name; readEntries hands a
+    // folder's entries in batches.
+    nameEntry: function(entry, folder, named) {
       const path = folder + '/' + entry.name;
-      FS.mkdir(path);
+      if (entry.isFile) {
+        named.push(path);
+        VolmiraWeb.files.set(path, entry);
+        return Promise.resolve();
+      }
       const reader = entry.createReader();
-      const all = [];
       return new Promise(function(done, fail) {
         const more = () => reader.readEntries(function(batch) {
-          if (!batch.length) return done(all);
-          all.push(...batch);
-          more();
+          if (!batch.length) return done();
+          Promise.all(batch.map(child => VolmiraWeb.nameEntry(child, path, named))).then(more, fail);
         }, fail);
         more();
-      }).then(entries => Promise.all(entries.map(child => VolmiraWeb.writeEntry(child, path))))
-        .then(() => path);
+      });
     },
     takeFiles: function(files) {
       if (!files.length) return;
-      const folder = VolmiraWeb.freshFolder();
-      Promise.all(files.map(file => VolmiraWeb.writeFile(file, folder))).then(VolmiraWeb.hand);
+      const folder = VolmiraWeb.dropFolder();
+      const given = files.map(function(file) {
+        const path = folder + '/' + file.name;
+        VolmiraWeb.files.set(path, file);
+        return path;
+      });
+      VolmiraWeb.hand(given, given);
     },
     takeDrop: function(transfer) {
       const entries = Array.from(transfer.items || [])
         .map(item => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
       if (!entries.length) return VolmiraWeb.takeFiles(Array.from(transfer.files));
-      const folder = VolmiraWeb.freshFolder();
-      Promise.all(entries.map(entry => VolmiraWeb.writeEntry(entry, folder))).then(VolmiraWeb.hand);
+      const folder = VolmiraWeb.dropFolder();
+      const named = [];
+      Promise.all(entries.map(entry => VolmiraWeb.nameEntry(entry, folder, named)))
+        .then(() => VolmiraWeb.hand(entries.map(entry => folder + '/' + entry.name), named));
     },
-    hand: function(paths) {
-      const text = allocateUTF8(paths.join('\n'));
-      VolmiraWeb.guard(function() { _volmira_web_drop_files(text); });
-      _free(text);
+    hand: function(given, named) {
+      const givenText = allocateUTF8(given.join('\n'));
+      const namedText = allocateUTF8(named.join('\n'));
+      VolmiraWeb.guard(function() { _volmira_web_drop_files(givenText, namedText); });
+      _free(givenText);
+      _free(namedText);
+    },
+    // The File of a kept file, from its entry the first time.
+    fileOf: function(path) {
+      const kept = VolmiraWeb.files.get(path);
+      if (!kept) return Promise.reject(new Error('no such file'));
+      if (kept instanceof File) return Promise.resolve(kept);
+      return new Promise((done, fail) => kept.file(done, fail)).then(function(file) {
+        if (VolmiraWeb.files.get(path) === kept) VolmiraWeb.files.set(path, file);
+        return file;
+      });
+    },
+    // Reads up to `count` bytes of a file's start, or the whole file when it is not
+    // larger than `count` (none when it is), and hands them to the program with the
+    // file's size; the program gets them in the heap only for the call.
+    readFile: function(request, path, count, whole) {
+      const answer = function(bytes, size) {
+        VolmiraWeb.test.reads++;
+        VolmiraWeb.guard(function() {
+          const length = bytes ? bytes.length : 0;
+          const at = length ? _malloc(length) : 0;
+          if (length) HEAPU8.set(bytes, at);
+          _volmira_web_file_read(request, at, length, !bytes, size);
+          if (at) _free(at);
+        });
+      };
+      VolmiraWeb.fileOf(path).then(function(file) {
+        if (whole && file.size > count) return answer(new Uint8Array(0), file.size);
+        return file.slice(0, whole ? file.size : count).arrayBuffer()
+          .then(data => answer(new Uint8Array(data), file.size));
+      }).catch(() => answer(null, 0));
     },
     startSoundOnClick: function() {
       if (VolmiraWeb.audio.state === 'running') return;
@@ -375,6 +399,7 @@ mergeInto(LibraryManager.library, {
     VolmiraWeb.width = width;
     VolmiraWeb.height = height;
     VolmiraWeb.listening = new AbortController();
+    VolmiraWeb.files = new Map();
     Module.page.fit();
     VolmiraWeb.listenToInput();
     VolmiraWeb.listenToMediaControls();
@@ -472,6 +497,20 @@ mergeInto(LibraryManager.library, {
   volmira_web_record_sound__deps: ['$VolmiraWeb'],
   volmira_web_record_sound: function(data, length) {
     VolmiraWeb.test.sound.push(HEAPU8.slice(data, data + length));
+  },
+
+  volmira_web_read_file__deps: ['$VolmiraWeb'],
+  volmira_web_read_file: function(request, path, count, whole) {
+    VolmiraWeb.readFile(request, UTF8ToString(path), count, whole);
+  },
+
+  // Lets go of the files of a drop: the paths that start with `folder`.
+  volmira_web_forget_files__deps: ['$VolmiraWeb'],
+  volmira_web_forget_files: function(folder) {
+    const prefix = UTF8ToString(folder);
+    for (const path of Array.from(VolmiraWeb.files.keys())) {
+      if (path.startsWith(prefix)) VolmiraWeb.files.delete(path);
+    }
   },
 
   volmira_web_suspend_task__deps: ['$VolmiraWeb'],

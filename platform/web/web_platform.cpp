@@ -27,6 +27,13 @@ namespace {
 
 WebPlatform* page_platform = nullptr;
 
+std::vector<std::string> lines_of(const char* text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // A 0x00RRGGBB pixel as the canvas's bytes red, green, blue and an opaque alpha,
 // which a little-endian word holds in reverse.
 constexpr uint32_t canvas_word(uint32_t pixel) {
@@ -212,12 +219,11 @@ EMSCRIPTEN_KEEPALIVE bool volmira_web_animation_frame() {
 EMSCRIPTEN_KEEPALIVE uint32_t volmira_web_pause_ms() {
   return volmira::page_platform->pause_ms();
 }
-// The paths of the files the page wrote, one per line.
-EMSCRIPTEN_KEEPALIVE void volmira_web_drop_files(const char* lines) {
-  std::vector<std::string> paths;
-  std::istringstream in(lines);
-  for (std::string path; std::getline(in, path);) paths.push_back(path);
-  volmira::page_platform->drop(std::move(paths));
+// A drop: the paths of the files and folders given, and those of every file among
+// them, one per line each.
+EMSCRIPTEN_KEEPALIVE void volmira_web_drop_files(const char* given, const char* files) {
+  volmira::page_platform->files().add(volmira::lines_of(files));
+  volmira::page_platform->drop(volmira::lines_of(given));
 }
 // Whether the disk acts on the key: the page leaves every other key to the browser.
 EMSCRIPTEN_KEEPALIVE bool volmira_web_acts_on_key(uint32_t key) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/web/page_files.h"
 
 namespace volmira {
 
@@ -26,8 +27,11 @@ class WebPlatform : public Platform {
   void use_virtual_clock(uint32_t tick_ms);
   // Queues a message for the next turn.
   void queue(const Message& message) { queued_.push_back(message); }
-  // Files the page has put into the program's file system, dropped or picked.
+  // The files and folders the page was given, dropped or picked, by the names
+  // files() knows them by.
   void drop(std::vector<std::string> paths);
+  // The files of every drop, read as the browser reads them.
+  PageFiles& files() { return files_; }
   // The same for a script, through the page: a press or release of the left button
   // becomes a mouse event dispatched on the canvas over that pixel.
   void deliver_through_page(const Message& message);
@@ -112,6 +116,7 @@ class WebPlatform : public Platform {
   Turn turn_ = nullptr;
   void* turn_argument_ = nullptr;
   std::vector<std::string> dropped_;
+  PageFiles files_;
   std::vector<uint32_t> canvas_bytes_;  // red, green, blue, alpha bytes per pixel
 };
 

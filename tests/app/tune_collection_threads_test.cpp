@@ -54,7 +54,7 @@ auto awaited(Poll poll) {
 
 TEST(TuneCollectionThreads, ListsAndReadsOffTheCallersThreadTheNextAhead) {
   const Files files = tune_files("reads");
-  TuneCollection tunes(true, "test");
+  TuneCollection tunes(TuneReading::own_thread, "test");
   ASSERT_TRUE(tunes.start_with({files.dir.string()}));
   std::unique_ptr<TuneList> list = awaited([&] { return tunes.take_list(); });
   ASSERT_NE(list, nullptr);
@@ -70,7 +70,7 @@ TEST(TuneCollectionThreads, ListsAndReadsOffTheCallersThreadTheNextAhead) {
 
 TEST(TuneCollectionThreads, HandOversInQuickSuccessionMakeOneListAndADropDoesNot) {
   const Files files = tune_files("gathers");
-  TuneCollection tunes(true, "test");
+  TuneCollection tunes(TuneReading::own_thread, "test");
   ASSERT_TRUE(tunes.start_with({files.a}, 10));
   const HandOverAnswer answer = tunes.hand_over({files.b, (files.dir / "gone.ym").string()}, 11);
   EXPECT_TRUE(answer.playable);
@@ -100,7 +100,7 @@ TEST(TuneCollectionThreads, HandOversInQuickSuccessionMakeOneListAndADropDoesNot
 
 TEST(TuneCollectionThreads, AHandOverOfNothingPlayableAnswersSoAndListsNothing) {
   const Files files = tune_files("nothing");
-  TuneCollection tunes(true, "test");
+  TuneCollection tunes(TuneReading::own_thread, "test");
   const HandOverAnswer answer = tunes.hand_over({(files.dir / "gone.ym").string()}, 1);
   EXPECT_FALSE(answer.playable);
   EXPECT_EQ(answer.messages.size(), 1u);

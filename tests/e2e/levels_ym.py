@@ -14,20 +14,20 @@ from lha_archive import lh5_literals
 FRAMES = 1500
 
 
-def levels_planes(step):
+def levels_planes(step, frames=FRAMES):
     """The 16 register planes: fixed volumes, channel A's changing every frame and
     channel B's every `step` frames."""
-    regs = [[0] * FRAMES for _ in range(16)]
-    for f in range(FRAMES):
+    regs = [[0] * frames for _ in range(16)]
+    for f in range(frames):
         regs[7][f], regs[8][f], regs[9][f], regs[13][f] = 0x3F, f % 16, (f // step) % 16, 255
     return regs
 
 
-def write_levels_ym(path, step=3):
-    header = b'YM5!LeOnArD!' + struct.pack('>IIHIHIH', FRAMES, 1, 0, 1774400, 50, 0, 0)
-    texts = b'Levels Dropped In\0Volmira tests\0\0'
+def write_levels_ym(path, step=3, title='Levels Dropped In', frames=FRAMES):
+    header = b'YM5!LeOnArD!' + struct.pack('>IIHIHIH', frames, 1, 0, 1774400, 50, 0, 0)
+    texts = title.encode() + b'\0Volmira tests\0\0'
     with open(path, 'wb') as out:
-        out.write(header + texts + bytes(v for plane in levels_planes(step) for v in plane) + b'End!')
+        out.write(header + texts + bytes(v for plane in levels_planes(step, frames) for v in plane) + b'End!')
 
 
 def write_levels_vtx(path, step=3):

@@ -442,6 +442,72 @@ class TuneFiles(Page):
                               y=top + 100, data={'items': [], 'files': paths, 'dragOperationsMask': 1})
 
 
+class TuneFolders(Page):
+    flags = ('--autoplay-policy=no-user-gesture-required',)
+    TUNES, OTHERS, FRAMES = 2000, 3, 2500  # 40 kB a tune: 80 MB in the folder
+    # When the drop came and when the tab first names a tune, in the page's time.
+    TIMES = """window.droppedAt = null;
+      addEventListener('drop', () => { droppedAt = performance.now(); }, true);"""
+    TITLED_AT = """window.titledAt = new Promise(done => {
+      const look = () => document.title === %s ? done(performance.now()) : setTimeout(look, 1);
+      look(); }); true"""
+
+    def title(self, tune):
+        return 'Tune %04d — Volmira' % tune
+
+    def held_bytes(self):
+        """The bytes of the page's JavaScript objects and of the buffers they hold."""
+        usage = self.browser.call('Runtime.getHeapUsage', session=True)
+        return usage['usedSize'] + usage['backingStorageSize']
+
+    def step(self, action, tune=None):
+        """The tab's title once the media session's action has changed the tune."""
+        before = self.browser.evaluate('document.title')
+        self.browser.evaluate('mediaHandlers.%s(); true' % action)
+        if tune is not None:
+            return self.browser.wait_for('document.title === %s' % json.dumps(self.title(tune)))
+        return self.browser.wait_for('document.title !== %s && document.title' % json.dumps(before))
+
+    def write_folder(self):
+        folder = os.path.join(self.scratch, 'collection')
+        os.makedirs(os.path.join(folder, 'volume2'))
+        first = os.path.join(folder, 'tune0000.ym')
+        write_levels_ym(first, 3, 'Tune 0000', self.FRAMES)
+        with open(first, 'rb') as f:
+            tune = f.read()
+        for i in range(1, self.TUNES):
+            # The later half in a folder of their own, which comes after the files beside it.
+            place = 'volume2' if i >= self.TUNES // 2 else ''
+            with open(os.path.join(folder, place, 'tune%04d.ym' % i), 'wb') as f:
+                f.write(tune.replace(b'Tune 0000', b'Tune %04d' % i, 1))
+        for i in range(self.OTHERS):
+            with open(os.path.join(folder, 'notes%d.txt' % i), 'w') as f:
+                f.write('not a tune\n' * 100)
+        return folder, len(tune) * self.TUNES
+
+    def test_a_folder_of_2000_tunes_plays_its_first_in_half_a_second_without_holding_its_bytes(self):
+        folder, folder_bytes = self.write_folder()
+        self.browser.run_before_page(MediaControls.KEEP_HANDLERS + self.TIMES)
+        self.open()
+        self.browser.wait_for("navigator.mediaSession.playbackState === 'playing'")
+        before = self.held_bytes()
+        self.browser.evaluate(self.TITLED_AT % json.dumps(self.title(0)))
+        TuneFiles.drop(self, [folder])
+        elapsed = self.browser.evaluate('titledAt.then(at => at - droppedAt)')
+        # Neither the page's objects and buffers nor the module's memory hold the folder.
+        self.assertLess(self.held_bytes() - before, folder_bytes // 8)
+        self.assertLess(self.browser.evaluate('Module.HEAPU8.length'), folder_bytes // 4)
+        self.assertLess(elapsed, 500, 'the first tune came %d ms after the drop' % elapsed)
+        self.step('nexttrack', 1)
+        self.step('previoustrack', 0)
+        # Once every file's start is read (twice for a file that does not tell at
+        # first), the one before the first is the last, in the folder within.
+        self.browser.wait_for('Module.volmiraTest.reads >= %d' % (self.TUNES + 2 * self.OTHERS))
+        self.step('previoustrack', self.TUNES - 1)
+        self.step('nexttrack', 0)
+        self.assertEqual(self.browser.errors, [])
+
+
 class PlayAgainKeys(Page):
     flags = ('--autoplay-policy=no-user-gesture-required',)
     RUNNING = ("typeof Module === 'object' && Module.volmiraTest && !Module.volmiraTest.done &&"
