@@ -28,8 +28,9 @@ constexpr uintmax_t largest_file_bytes = uintmax_t{20} << 20;
 constexpr size_t first_sniffed_bytes = 512;
 constexpr size_t sniffed_bytes = 65536;
 // Starts asked for ahead of the one the listing waits for, from a source that
-// reads in its own time.
-constexpr size_t starts_ahead = 64;
+// reads in its own time: enough to keep a browser's file reads busy, few enough
+// that their answers never crowd out its display frames (64 at once do).
+constexpr size_t starts_ahead = 16;
 
 // Why a file of this size is not read, or null.
 const char* size_problem(uintmax_t size) {

@@ -82,8 +82,10 @@ bool TuneCollection::work_once(std::unique_lock<std::mutex>& lock) {
   return list_on(lock) || read_on(lock) || free_retired(lock);
 }
 
-// One offer is listed at a time, in the order they came.
+// One offer is listed at a time, in the order they came; a drop still waiting on
+// its source gives way to the next offer, as the newer drop would replace it.
 bool TuneCollection::list_on(std::unique_lock<std::mutex>& lock) {
+  if (listing_ && !offers_.empty() && !listing_offer_.gathers) abandon_listing(lock);
   if (!listing_) {
     if (offers_.empty()) return false;
     listing_offer_ = std::move(offers_.front());
@@ -112,6 +114,18 @@ bool TuneCollection::list_on(std::unique_lock<std::mutex>& lock) {
   lock.lock();
   if (done) listing_.reset();
   return done;
+}
+
+// The files of a drop none of whose tunes were posted are forgotten at once; those
+// of one posted are once its list is let go of.
+void TuneCollection::abandon_listing(std::unique_lock<std::mutex>& lock) {
+  std::unique_ptr<TuneListing> abandoned = std::move(listing_);
+  lock.unlock();
+  if (posted_so_far_ == 0 && !listing_offer_.paths.empty()) {
+    files_.forget(listing_offer_.paths.front());
+  }
+  abandoned.reset();
+  lock.lock();
 }
 
 void TuneCollection::post_so_far(const Offer& offer) {

@@ -109,6 +109,7 @@ class TuneCollection : public TuneSupply, public HandOverTaker {
   // While a listing waits on its source, the tunes found so far, posted each time
   // they have doubled, so that the first plays long before a folder's last is told.
   void post_so_far(const Offer& offer);
+  void abandon_listing(std::unique_lock<std::mutex>& lock);
   // The offer listed: reported or answered, and posted.
   void listed(Offer& offer, std::unique_ptr<TuneList> list,
               const std::vector<std::string>& messages);

@@ -14,11 +14,13 @@ emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DVOLMIRA_SDL=O
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 cmake --build build/web-cmake -j "$(nproc)" 2>&1 | tee "$log"
-# The audio task's functions are listed for Asyncify by name; those the optimiser
-# has inlined into their callers are no longer there to find.
-if grep -q "Asyncify addlist contained a non-existing function name" "$log"; then
-  echo "build-web: Asyncify's warnings above name functions of the audio task that the" \
-    "optimiser inlined into the others; they are harmless." >&2
+# The audio task's functions are listed for Asyncify by name
+# (platform/web/CMakeLists.txt): one it cannot find would leave the task unable to
+# sleep there.
+if grep "Asyncify addlist contained a non-existing function name" "$log" >&2; then
+  echo "build-web: the functions above, listed for Asyncify in platform/web/CMakeLists.txt," \
+    "are not in the module: the list wants bringing up to date." >&2
+  exit 1
 fi
 for file in build/web/index.html build/web/volmira.js build/web/volmira.wasm; do
   gzip -9 -n -k -f "$file"

@@ -225,5 +225,24 @@ TEST(TuneCollectionAtSourcePace, ADropOfNothingPlayableIsAnsweredSoAndForgotten)
   EXPECT_EQ(source.forgotten, (std::vector<std::string>{(dir / "notes.txt").string()}));
 }
 
+TEST(TuneCollectionAtSourcePace, ADropStillListedGivesWayToTheNextOneAndIsForgotten) {
+  const fs::path first = collection("first", 2), second = collection("second", 2);
+  LaterSource source;
+  TuneCollection tunes(TuneReading::source_pace, "test", source);
+  int answered = 0;
+  const auto count = [&](const HandOverAnswer&) { ++answered; };
+  tunes.drop_then({first.string()}, count);
+  tunes.drop_then({second.string()}, count);
+  source.let_come();
+  tunes.pump();
+  source.let_come();
+  tunes.pump();
+  std::unique_ptr<TuneList> list = tunes.take_list();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->files.front(), (second / "t00.bin").string());
+  EXPECT_EQ(source.forgotten, (std::vector<std::string>{first.string()}));
+  EXPECT_EQ(answered, 1);
+}
+
 }  // namespace
 }  // namespace volmira

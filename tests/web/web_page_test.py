@@ -3,7 +3,8 @@ gives volmira-headless's pictures and sound, real clicks on the canvas work the
 buttons, and the sound handed to Web Audio is the player's. As a page among
 others: every failure explained in its own box, the browser's keys left alone,
 a fresh start after a close, the media controls, the loading bar and the
-precompressed files, and screens from a phone's to a narrow window's.
+precompressed files, screens from a phone's to a narrow window's, and a dropped
+folder of thousands of tunes, which plays at once and is not held whole.
 
     web_page_test.py SITE_DIR BUILD_DIR"""
 
