@@ -10,7 +10,6 @@ precompressed copies. Not part of the test suite: a measurement, not a test.
     bench/web_bench.py [SITE_DIR] [SECONDS_PER_PHASE]"""
 
 import os
-import re
 import sys
 import time
 
@@ -18,27 +17,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPOSITORY = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(REPOSITORY, 'tests', 'web'))
 from devtools import Browser, ServeWeb, Site  # noqa: E402
+from script_options import answer_options  # noqa: E402
 
-
-
-def answer_options(arguments):
-    """--help and --version answered, any other option refused, as the disk's
-    programs do, before anything is started."""
-    name = os.path.basename(__file__)
-    if '--help' in arguments:
-        print(__doc__)
-        sys.exit(0)
-    if '--version' in arguments:
-        with open(os.path.join(REPOSITORY, 'CMakeLists.txt')) as f:
-            print(name, re.search(r'project\(Volmira VERSION ([0-9.]+)', f.read()).group(1))
-        sys.exit(0)
-    for argument in arguments:
-        if argument.startswith('-') and argument != '-':
-            print('%s: unknown option %s (try --help)' % (name, argument), file=sys.stderr)
-            sys.exit(2)
-
-
-answer_options(sys.argv[1:])
+answer_options(__file__, __doc__, sys.argv[1:])
 SITE = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPOSITORY, 'build', 'web')
 SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 10
 AUTOPLAY = '--autoplay-policy=no-user-gesture-required'

@@ -20,6 +20,9 @@ sys.path.insert(0, os.path.join(REPOSITORY, 'tests', 'web'))
 sys.path.insert(0, os.path.join(REPOSITORY, 'tests', 'e2e'))
 from devtools import Browser, Site  # noqa: E402
 from levels_ym import write_levels_ym  # noqa: E402
+from script_options import answer_options  # noqa: E402
+
+answer_options(__file__, __doc__, sys.argv[1:])
 
 SITE = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPOSITORY, 'build', 'web')
 FILES = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
