@@ -235,20 +235,19 @@ const TuneCollection::Shelf* TuneCollection::shelved(const std::string& file) co
   return nullptr;
 }
 
-bool TuneCollection::to_read(const std::string& file) const {
+bool TuneCollection::to_read(const std::string& file, bool ahead) const {
   if (file.empty() || shelved(file) != nullptr) return false;
-  return &file == &wanted_ || reading_ != TuneReading::there_and_then;
+  return !ahead || reading_ != TuneReading::there_and_then;
 }
 
 bool TuneCollection::has_work() const {
-  return !offers_.empty() || listing_ || to_read(wanted_) || to_read(ahead_) || !retired_.empty();
+  return !offers_.empty() || listing_ || to_read(wanted_, false) || to_read(ahead_, true) ||
+         !retired_.empty();
 }
 
 bool TuneCollection::read_on(std::unique_lock<std::mutex>& lock) {
-  for (const std::string* file : {&wanted_, &ahead_}) {
-    if (to_read(*file) && read_and_shelve(lock, *file)) return true;
-  }
-  return false;
+  return (to_read(wanted_, false) && read_and_shelve(lock, wanted_)) ||
+         (to_read(ahead_, true) && read_and_shelve(lock, ahead_));
 }
 
 // The source is let go of the files of the lists freed.

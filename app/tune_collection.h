@@ -37,10 +37,10 @@ enum class TuneReading {
 // at start-up, dropped on the window or handed over are listed by their names and
 // first bytes, and each tune is read whole when it comes to play, the next one
 // ahead of its time, from its file source (hand-overs from the file system).
-// Hand-overs (and the files given at
-// start-up) that follow each other within `gathering` make one list, in the order
-// their launches were started (a number that grows from launch to launch, the
-// process id on Linux), as when the desktop starts one launch per file opened.
+// Hand-overs (and the files given at start-up) that follow each other within
+// `gathering` make one list, in the order their launches were started (a number
+// that grows from launch to launch, the process id on Linux), as when the desktop
+// starts one launch per file opened.
 // Messages about the files go to stderr after the program's name, but for those
 // handed over, which the answer carries.
 class TuneCollection : public TuneSupply, public HandOverTaker {
@@ -121,8 +121,8 @@ class TuneCollection : public TuneSupply, public HandOverTaker {
   void run();
   bool has_work() const;
   // Whether the file is wanted and not yet read: the one the main thread waits for,
-  // or, reading ahead, the one it will want next.
-  bool to_read(const std::string& file) const;
+  // or, when the collection reads ahead, the one it will want next.
+  bool to_read(const std::string& file, bool ahead) const;
   const Shelf* shelved(const std::string& file) const;
   // Reads a file and shelves it, taking off the shelf what is no longer wanted;
   // false while the source reads it.
