@@ -110,10 +110,13 @@ start_window_manager() {
 # an underrun a rewinding sink plays the new sound over the silence it had already
 # played, and its monitor, which has passed that silence on to the recording, drops
 # as much of the new sound, so that a recording would lose samples the program played.
-# Without rewinds an underrun is recorded as what it is, silence added.
+# Without rewinds an underrun is recorded as what it is, silence added. Sound goes
+# over the socket, not shared memory: the server passes a client's shared blocks on
+# to the recorder, and a client that disconnects while some are on their way can
+# make it abort (an assertion in memblock_replace_import).
 start_sound_server() {
   export PULSE_SERVER="unix:$work/pulse-socket"
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false --disable-shm=yes \
     --log-target=file:"$work/pulse.log" \
     -L "module-null-sink sink_name=volmira rate=44100 format=s16le channels=2 norewinds=1" \
     -L "module-native-protocol-unix socket=$work/pulse-socket auth-anonymous=1" &
