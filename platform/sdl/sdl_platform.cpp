@@ -171,7 +171,7 @@ bool x11_window(SDL_Window* window, Display*& display, ::Window& x11) {
 #endif
 
 // False when the queue did not take the event.
-bool push_remote_event(Uint32 type, Sint32 code, intptr_t ms = 0) {
+bool push_remote_event(Uint32 type, Sint32 code, intptr_t ms) {
   SDL_Event event{};
   event.user.type = type;
   event.user.code = code;
@@ -215,6 +215,7 @@ bool SdlPlatform::create_window(const char* title, Point origin, int32_t width, 
   paint_interval_ms = 1000 / (known ? mode.refresh_rate : fallback_refresh_hz);
   // The first paint is never held back: as if the last were one interval ago.
   last_paint_ms = SDL_GetTicks() - paint_interval_ms;
+  release_held_remotes();
   window_created_phase.reached();
   return true;
 }
@@ -317,12 +318,32 @@ bool SdlPlatform::translate_remote(const SDL_UserEvent& event, Message& message)
   return false;
 }
 
-void SdlPlatform::press_key(uint32_t key) {
-  push_remote_event(remote_event_, static_cast<Sint32>(key));
+// Under the lock, so that no request overtakes those held before it.
+void SdlPlatform::send_remote(RemoteRequest request) {
+  std::lock_guard lock(remote_mutex_);
+  if (remotes_released_) {
+    push_remote_event(remote_event_, request.code, request.ms);
+  } else {
+    held_remotes_.push_back(request);
+  }
 }
 
+void SdlPlatform::release_held_remotes() {
+  std::lock_guard lock(remote_mutex_);
+  for (const RemoteRequest& request : held_remotes_) {
+    push_remote_event(remote_event_, request.code, request.ms);
+  }
+  held_remotes_.clear();
+  remotes_released_ = true;
+}
+
+void SdlPlatform::press_key(uint32_t key) {
+  send_remote({static_cast<Sint32>(key), 0});
+}
+
+// One held until the window exists does no harm: a new window comes up in front.
 void SdlPlatform::raise_window() {
-  push_remote_event(remote_event_, raise_code);
+  send_remote({raise_code, 0});
 }
 
 void SdlPlatform::take_hand_overs(HandOverTaker& taker) {
@@ -351,8 +372,7 @@ HandOverAnswer SdlPlatform::open_files(const std::vector<std::string>& paths, ui
 // Within the 32 bits a message carries: some 24 days either way.
 void SdlPlatform::seek(uint32_t how, int64_t ms) {
   const int64_t bounded = std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX);
-  push_remote_event(remote_event_, how == seek_to ? seek_to_code : seek_by_code,
-                    static_cast<intptr_t>(bounded));
+  send_remote({how == seek_to ? seek_to_code : seek_by_code, static_cast<intptr_t>(bounded)});
 }
 
 // A restore the window system has reported but the loop has not yet read: its

@@ -16,8 +16,9 @@ namespace volmira {
 // The desktop platform on SDL2: a borderless window whose surface shows the
 // application's pixels as they are, SDL events as window messages, SDL's
 // millisecond clock and counter, threads and message boxes. The desktop's media
-// controls reach the window as keys and raises posted to SDL's event queue; the
-// files they hand over go to the taker of hand-overs on the bus's own thread.
+// controls reach the window as keys, raises and seeks posted to SDL's event queue,
+// held until the window exists; the files they hand over go to the taker of
+// hand-overs on the bus's own thread.
 class SdlPlatform : public Platform, public MediaRemote {
  public:
   explicit SdlPlatform(SoundDevice& sound_device);
@@ -49,7 +50,8 @@ class SdlPlatform : public Platform, public MediaRemote {
   void follow_now_playing(const NowPlayingSource& source) override { now_playing_ = &source; }
   // The media controls told of what plays, at every pause of the loop; none when null.
   void use_media_controls(MprisService* media) { media_ = media; }
-  // From any thread: queued as SDL events, read on the main thread.
+  // From any thread: queued as SDL events, read on the main thread, in the order
+  // sent, those sent before the window exists once it does.
   void press_key(uint32_t key) override;
   void raise_window() override;
   HandOverAnswer open_files(const std::vector<std::string>& paths, uint64_t launch) override;
@@ -61,6 +63,14 @@ class SdlPlatform : public Platform, public MediaRemote {
   SoundDevice& sound() override { return sound_device; }
 
  private:
+  // A media control's request as the code and milliseconds of a remote event.
+  struct RemoteRequest {
+    Sint32 code;
+    intptr_t ms;
+  };
+  void send_remote(RemoteRequest request);
+  // From now on requests go straight to SDL's queue: those held go first.
+  void release_held_remotes();
   bool translate(const SDL_Event& event, Message& message);
   // Only a key pressed while the window has the focus counts: one held down as it
   // comes does not, until it has been let go.
@@ -94,6 +104,11 @@ class SdlPlatform : public Platform, public MediaRemote {
   bool invalidated = false;
   bool focus_taken = false;
   std::vector<uint32_t> held_at_focus_;
+  // SDL sets up its events along with the window: until it exists, requests from
+  // other threads wait here rather than reach SDL as it does so.
+  std::mutex remote_mutex_;
+  bool remotes_released_ = false;
+  std::vector<RemoteRequest> held_remotes_;
   std::mutex hand_over_mutex_;
   std::condition_variable hand_over_ready_;
   HandOverTaker* hand_over_taker_ = nullptr;
