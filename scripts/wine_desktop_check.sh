@@ -370,17 +370,10 @@ print("recorded %.2f s; %d tune frames found byte for byte, in %d stretches; the
          min(found, default=-1)), file=sys.stderr)
 PY
 }
-# heard_from_start RECORDING.raw RENDERING.wav SECONDS: "yes" when the recording's
-# first sound is the rendering's from its first sound on, sample for sample, for at
-# least SECONDS before anything else comes: nothing lost at the start and nothing
-# dropped during play. Runs of silence (the output running dry under load) are
-# counted and passed over, as the desktop sound test allows.
-heard_from_start() {
-  local words
-  words=$(build/tests/e2e/recording_check --gaps-allowed "$1" after-silence:"$2" sound |
-    sed -n 's/^after-silence: .* equal rendered words \([0-9]*\) to \([0-9]*\) .*/\2 - \1/p') || true
-  [ -n "$words" ] && [ $((words)) -ge $(($3 * 44100)) ] && echo yes || echo no
-}
+# heard_from_start RECORDING.raw RENDERING.wav SECONDS: "yes" when the recording
+# begins with the rendering's first sound and goes on as the rendering for SECONDS
+# (tests/e2e/heard_from_start.py: Wine's own short losses under load are counted).
+heard_from_start() { python3 tests/e2e/heard_from_start.py "$@"; }
 build/volmira-render --tune 114 --out "$work/rendered.wav" --frames 3100
 check "the first tune is heard from its first sample for a minute as volmira-render --tune 114 plays it" \
   "$(heard_from_start "$work/played.raw" "$work/rendered.wav" 60)" yes
