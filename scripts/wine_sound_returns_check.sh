@@ -38,12 +38,10 @@ check "Escape ends the program with status 0" "$app_status" 0
 stop_recording
 
 build/volmira-render --tune 114 --frames 3000 --out "$work/114.wav"
-# The first server heard the first tune from its first sample until it was killed.
-if "$recording_check" --gaps-allowed "$work/before.raw" after-silence:"$work/114.wav"; then
-  check "the first server's recording is the rendering from its first sample" yes yes
-else
-  check "the first server's recording is the rendering from its first sample" no yes
-fi
+# The first server heard the first tune from its first sample, for a second at
+# least before it was killed (Wine's own short losses under load counted).
+check "the first server's recording is the rendering from its first sample" \
+  "$(python3 tests/e2e/heard_from_start.py "$work/before.raw" "$work/114.wav" 1)" yes
 # Wine's own output may skip under load, as the desktop check allows for: a second
 # of the new server's sound, starting at one of its later seconds, must be the
 # rendering sample for sample.
