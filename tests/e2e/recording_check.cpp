@@ -131,13 +131,20 @@ size_t first_sound(const Words& words, size_t from = 0) {
 }
 
 // Where the rendering's first sound begins in the recording, at or after `from`.
-size_t find_start(const Words& recording, size_t from, const Words& rendering, size_t sound) {
+size_t find_start(const Words& recording, size_t from, const Words& rendering, size_t sound,
+                  bool gaps_allowed) {
   const size_t length = std::min(anchor_words, rendering.size() - sound);
   for (size_t p = from; p + length <= recording.size(); ++p) {
     size_t n = 0;
     while (n < length && recording[p + n] == rendering[sound + n]) ++n;
     if (n == length) return p;
   }
+  // An underrun may fall within the anchor's words, the first buffer played before
+  // the device ran dry: the first sound after `from` is then taken when it begins as
+  // the rendering does, and following the rendering from there holds it to the rest.
+  const size_t first = first_sound(recording, from);
+  if (gaps_allowed && first < recording.size() && recording[first] == rendering[sound])
+    return first;
   return recording.size();
 }
 
@@ -231,7 +238,7 @@ int main(int argc, char** argv) {
       // the levels before it still reach into its first.
       const bool follows = kind == "follows";
       const size_t sound = follows ? frame_words : first_sound(rendering);
-      const size_t found = find_start(recording, covered, rendering, sound);
+      const size_t found = find_start(recording, covered, rendering, sound, gaps_allowed);
       if (found == recording.size())
         fail(file + " does not start after recorded word " + std::to_string(covered));
       tune_start = found - sound;
