@@ -6,6 +6,7 @@
 # one), with the plain file's type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh --only python3 >&2
 if [ ! -f build/web/index.html ]; then
   echo "serve-web: no page in build/web; scripts/build-web.sh builds it" >&2
   exit 1

@@ -3,6 +3,7 @@
 #   scripts/wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 # CTest runs the cross-compiled tests through it. Wine's own messages are off.
 set -euo pipefail
+"$(dirname "$0")/setup.sh" --only wine wine32:i386 >&2
 # Wine takes only an absolute prefix.
 prefix=$(realpath -m "$1")
 shift

@@ -40,7 +40,8 @@
 # VOLMIRA_SHOTS=DIR keeps the screenshots there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh xvfb openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils python3
+scripts/setup.sh xvfb openbox xdotool imagemagick x11-utils pulseaudio pulseaudio-utils python3 \
+  procps
 root=$PWD
 # The end-to-end tests' helpers and servers; the program they follow, $app, is Wine's.
 source tests/e2e/servers.sh "$root/build"
