@@ -81,7 +81,14 @@ AySongTune::AySongTune(std::shared_ptr<const std::vector<uint8_t>> file, AySong 
   setup.volumes = ChipVolumes::ay;
 }
 
+// A frame the index holds is played from its record, the very writes the Z80 made
+// there: the song's code runs once for each frame, ahead for the index, and the
+// player's own Z80 only past what the index holds.
 void AySongTune::write_frame(uint32_t frame, ChipBus& bus) {
+  if (frame < index_.frames_indexed()) {
+    index_.replay(frame, bus);
+    return;
+  }
   go_to(frame);
   run_.run_frame(bus);
 }
@@ -91,11 +98,7 @@ void AySongTune::write_frame(uint32_t frame, ChipBus& bus) {
 void AySongTune::replay_frame(uint32_t frame, ChipBus& bus) {
   while (frame >= index_.frames_indexed() && index_.extend(1)) {
   }
-  if (frame < index_.frames_indexed()) {
-    index_.replay(frame, bus);
-  } else {
-    write_frame(frame, bus);
-  }
+  write_frame(frame, bus);
 }
 
 bool AySongTune::prepare_seeks() {

@@ -439,6 +439,20 @@ TEST(AyTune, ASeekSoundsAsAPlayFromTheStartHoweverFarTheSongIsIndexed) {
   }
 }
 
+// A song indexed ahead plays the frames its index holds from the record, and the
+// rest from its own Z80: every write, at its cycle, as a song never indexed gives,
+// the chatty one's beyond its index included.
+TEST(AyTune, ASongIndexedAheadWritesAsItsCodeDoes) {
+  for (const AyTestSong& song : {counting(1300, 200), chatty(2600)}) {
+    Played fresh = played(file_of({song}));
+    Played indexed = played(file_of({song}));
+    ChipTune& ahead = *indexed.songs.at(0);
+    while (ahead.prepare_seeks()) {
+    }
+    EXPECT_EQ(frames_of(ahead), frames_of(*fresh.songs.at(0)));
+  }
+}
+
 // A seek asked of the audio thread past the frames indexed waits while it indexes
 // more before each frame, the song playing on meanwhile, rather than running the
 // Z80 through them all at once; once made, it sounds as a play from the start.
